@@ -8,6 +8,8 @@
 #include "documents/formcategories.h"
 #include "forms/standardclasses.h"
 #include "forms/zelto_formfactory.h"
+#include "storage/ui/frm_SearchForms.h"
+#include "storage/ui/frm_forms.h"
 #include "versioncheck/ui/frm_versioncheck.h"
 
 void RegisterBuiltInForms(TZeltoFormList *forms)
@@ -19,11 +21,11 @@ void RegisterBuiltInForms(TZeltoFormList *forms)
     list->RegisterForm<TfrmErrorLog>(QStringLiteral("Error Log"), QString());
     // 4 TfrmSelectLDG comes with the company selection.
     list->RegisterForm<TfrmHelp>(QStringLiteral("Help Viewer"), QString());
-    // 6 TfrmForms comes with the document lists.
+    list->RegisterForm<TfrmForms>(QStringLiteral("Forms"), QString());
     list->RegisterForm<TfrmVarko>(QString(), QStringLiteral("Application Main Form"));
     // 8 TfrmBackup comes with the backup layer.
     list->RegisterForm<TfrmVarkoConfig>(QStringLiteral("Config"), QString());
-    // 10 TfrmSearchForms comes with the document lists.
+    list->RegisterForm<TfrmSearchForms>(QStringLiteral("Search Forms"), QString());
     RegisterCalculatedForms(list);
     list->RegisterForm<TfrmVersionChecker>(QStringLiteral("{46ABDF7E-7D33-4449-BE5B-8E054477D5D0}"), QString());
     RegisterBankAndYearForms(list);

@@ -388,8 +388,10 @@ void TfrmVarko::firstShow()
             m_tree->setCurrentItem(first);
         first->setSelected(true);
     }
-    if (m_database)
-        m_database->Open();
+    // A database that cannot be opened (another program holding it, a server out of reach)
+    // is said at once; the lists stay empty until it opens.
+    if (m_database && !m_database->Open() && !m_database->LastError().isEmpty())
+        ShowBox(bkWarning, m_database->LastError(), QStringLiteral("Uwaga!"));
 }
 
 void TfrmVarko::OpenNode(QTreeWidgetItem *node)

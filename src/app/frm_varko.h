@@ -36,6 +36,8 @@ public:
     virtual bool Open() = 0;
     virtual bool IsOpen() const = 0;
     virtual void setCurrentCompanyCode(const QString &code) = 0;
+    // Why the last Open failed ("" when it did not).
+    virtual QString LastError() const { return QString(); }
 };
 
 class TfrmVarko : public TForm

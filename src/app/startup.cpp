@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "builtinforms.h"
+#include "databaselink.h"
 #include "frm_errorlog.h"
 #include "frm_varko.h"
 
@@ -11,6 +12,8 @@
 #include "expressions/ui/frm_selectitem.h"
 #include "printing/printfonts.h"
 #include "printing/ui/printuiimpl.h"
+#include "storage/frm_formstorage.h"
+#include "storage/ui/documentforms.h"
 #include "versioncheck/ui/frm_versioncheck.h"
 #include "widgets/twmessages.h"
 #include "widgets/twwindows.h"
@@ -79,6 +82,14 @@ int RunPapyra(int argc, char **argv)
     // The long-lived windows: the main window first (its creation loads the catalogue).
     auto mainWindow = std::make_unique<TfrmVarko>(nullptr, &config);
     g_mainWindow = mainWindow.get();
+    // The document database module second: not connected until the main window first
+    // shows. Documents open through its own factory of form windows.
+    TDocumentFormProvider documentForms;
+    auto database = std::make_unique<TFormsDatabase>(nullptr, &config, &documentForms);
+    database->OnRepaint = [window = mainWindow.get()] { window->repaint(); };
+    SetFormsDatabase(database.get());
+    TVarkoDatabaseLink databaseLink(database.get());
+    mainWindow->setDatabase(&databaseLink);
     // The year form windows for 2002 to 2008, hidden until a document of theirs is opened.
     const QList<QWidget *> yearForms = CreateYearFormWindows(mainWindow.get());
     mainWindow->show();
@@ -87,6 +98,8 @@ int RunPapyra(int argc, char **argv)
 
     // Closing the main window has written the configuration.
     mainWindow.reset();
+    SetFormsDatabase(nullptr);
+    database.reset();
     g_errorLog.reset();
     SetVarkoConfig(nullptr);
     SetUserInterface(nullptr);

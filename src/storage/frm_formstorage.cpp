@@ -88,7 +88,30 @@ private:
     bool m_shown = true;
 };
 
+// Tells the views the list changed when the operation ends, however it ends.
+class TListChange
+{
+public:
+    explicit TListChange(TFormsDatabase *database) : m_database(database) {}
+    ~TListChange() { emit m_database->DataSetChanged(); }
+
+private:
+    TFormsDatabase *m_database;
+};
+
+TFormsDatabase *g_formsDatabase = nullptr;
+
 } // namespace
+
+TFormsDatabase *FormsDatabase()
+{
+    return g_formsDatabase;
+}
+
+void SetFormsDatabase(TFormsDatabase *database)
+{
+    g_formsDatabase = database;
+}
 
 TFormsDatabase::TFormsDatabase(QObject *owner, TVarkoConfig *config, IDocumentFormProvider *forms)
     : QObject(owner)
@@ -108,6 +131,9 @@ TFormsDatabase::TFormsDatabase(QObject *owner, TVarkoConfig *config, IDocumentFo
 
 TFormsDatabase::~TFormsDatabase()
 {
+    if (g_formsDatabase == this)
+        g_formsDatabase = nullptr;
+    blockSignals(true);
     Close();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -212,6 +238,7 @@ void TFormsDatabase::Open()
     if (m_databaseType != 1)
         return;
     const QString target = ConnectionTarget();
+    TListChange change(this);
     disconnectDatabase();
     m_dataSet.close();
 
@@ -241,6 +268,7 @@ void TFormsDatabase::Open()
 
 void TFormsDatabase::Close()
 {
+    TListChange change(this);
     m_dataSet.close();
     CloseSelection();
     disconnectDatabase();
@@ -306,6 +334,7 @@ void TFormsDatabase::Refresh()
 {
     if (!IsOpen())
         return;
+    TListChange change(this);
     m_dataSet.close();
     m_statement = BuildListQuery();
     m_dataSet.open(m_statement);
@@ -338,6 +367,7 @@ void TFormsDatabase::commitPending(bool reopen)
         Open();
         return;
     }
+    TListChange change(this);
     m_dataSet.open(m_statement);
     if (m_currentID != 0)
         m_dataSet.locate(m_currentID);
@@ -575,6 +605,7 @@ bool TFormsDatabase::DeleteDocument()
         m_transactionActive = false;
         m_postedID = 0;
         m_dataSet.removeCurrent();
+        emit DataSetChanged();
         return true;
     } catch (...) {
         rollbackPending();

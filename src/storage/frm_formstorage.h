@@ -141,6 +141,11 @@ public:
     // Called first thing when a document is saved (the main window repaints itself).
     std::function<void()> OnRepaint;
 
+signals:
+    // The rows of the document list changed: reopened, closed, re-read or a row deleted.
+    // The current row is the data set's recNo().
+    void DataSetChanged();
+
 private:
     TVarkoConfig *config() const;
     void connectDatabase(const QString &target);
@@ -182,3 +187,8 @@ private:
     bool m_selectionOpen = false;
     QList<TSelectionRow> m_selection;
 };
+
+// The program's database module, made at start-up after the main window (null before and
+// in programs without one). The document views reach the stored documents through it.
+TFormsDatabase *FormsDatabase();
+void SetFormsDatabase(TFormsDatabase *database);
