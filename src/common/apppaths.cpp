@@ -102,5 +102,6 @@ QString ConfigDir()
 
 void SetAppDirForTesting(const QString &dir)
 {
-    paths().appDir = IncludeTrailingBackslash(dir);
+    // An empty directory goes back to the real one.
+    paths().appDir = dir.isEmpty() ? executableDir() : IncludeTrailingBackslash(dir);
 }

@@ -19,5 +19,5 @@ QString HomeDir();
 
 // Computes the paths now (start-up calls this first); later calls to the getters reuse it.
 void InitAppPaths();
-// For tests: point AppDir somewhere else.
+// For tests: point AppDir somewhere else (empty: the real directory again).
 void SetAppDirForTesting(const QString &dir);

@@ -105,9 +105,11 @@ class MainWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The stand-in answers to "Forms" ahead of the real document list (the first entry
+        // of an ID wins), so the keyboard table is seen apart from the database.
+        forms.RegisterForm<TTestDocumentList>(QStringLiteral("Forms"), QString());
         RegisterBuiltInForms(&forms);
         forms.RegisterForm<TTestListView>(QStringLiteral("Widok"), QString());
-        forms.RegisterForm<TTestDocumentList>(QStringLiteral("Forms"), QString());
         config = std::make_unique<TVarkoConfig>(nullptr, dir.file(QStringLiteral("registry.ini")));
         dir.write(QStringLiteral("help/empty.html"), "<html><body>pusta</body></html>");
         dir.write(QStringLiteral("help/start.html"), "<html><body><a href=\"action:actTreeExpand\">rozwiń</a></body></html>");
@@ -484,7 +486,8 @@ TEST(BuiltInForms, RegisteredInTheFixedOrder)
     // Windows of later layers join in between; these keep their relative order.
     const QStringList expected = {
         QStringLiteral("TZeltoBaseForm"), QStringLiteral("TfrmErrorLog"), QStringLiteral("TfrmHelp"),
-        QStringLiteral("TfrmVarko"), QStringLiteral("TfrmVarkoConfig"), QStringLiteral("TZeltoCalculatedForm"),
+        QStringLiteral("TfrmForms"), QStringLiteral("TfrmVarko"), QStringLiteral("TfrmVarkoConfig"),
+        QStringLiteral("TfrmSearchForms"), QStringLiteral("TZeltoCalculatedForm"),
         QStringLiteral("TNIPForm"), QStringLiteral("TPitForm"), QStringLiteral("TPPForm"), QStringLiteral("TVatForm"),
         QStringLiteral("TOfficeForm"), QStringLiteral("TfrmVersionChecker"), QStringLiteral("TBankForm"),
         QStringLiteral("TPit2002Form"), QStringLiteral("TPit2008Form")};
@@ -497,6 +500,8 @@ TEST(BuiltInForms, RegisteredInTheFixedOrder)
     EXPECT_EQ(list.FindInfoByID(QStringLiteral("Error Log"))->className(), QStringLiteral("TfrmErrorLog"));
     EXPECT_EQ(list.FindInfoByID(QStringLiteral("Help Viewer"))->className(), QStringLiteral("TfrmHelp"));
     EXPECT_EQ(list.FindInfoByID(QStringLiteral("Config"))->className(), QStringLiteral("TfrmVarkoConfig"));
+    EXPECT_EQ(list.FindInfoByID(QStringLiteral("Forms"))->className(), QStringLiteral("TfrmForms"));
+    EXPECT_EQ(list.FindInfoByID(QStringLiteral("Search Forms"))->className(), QStringLiteral("TfrmSearchForms"));
     EXPECT_EQ(list.FindInfoByID(QStringLiteral("{46ABDF7E-7D33-4449-BE5B-8E054477D5D0}"))->className(),
               QStringLiteral("TfrmVersionChecker"));
     EXPECT_EQ(list.FindInfoByClassName(QStringLiteral("TfrmVarko"))->Category, QStringLiteral("Application Main Form"));
