@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -738,6 +739,21 @@ int TZeltoBaseForm::ShowModal()
     m_modalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
     show();
+    // The user types into the form at once, also where no window manager hands it the focus.
+    raise();
+    activateWindow();
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus))) {
+        // The first field in tab order (not a page tab) takes the cursor.
+        for (QWidget *w = m_workArea ? m_workArea->nextInFocusChain() : nullptr; w && w != m_workArea; w = w->nextInFocusChain()) {
+            if (!m_workArea->isAncestorOf(w))
+                continue;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !qobject_cast<QTabBar *>(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
     QEventLoop loop;
     QMetaObject::Connection quit = connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     while (isVisible() && m_modalResult == mrNone)
