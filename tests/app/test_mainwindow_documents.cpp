@@ -10,6 +10,7 @@
 #include "common/apppaths.h"
 #include "common/dialogs.h"
 #include "common/switches.h"
+#include "common/twtools.h"
 #include "common/varkoconfig.h"
 #include "documents/zelto_baseform.h"
 #include "forms/zelto_formfactory.h"
@@ -144,6 +145,7 @@ TEST_F(DocumentsInTheProgram, CreateEditCopyAnnotateDeleteAndFindThemAfterAResta
         // Tab from the tree reaches the grid; Insert there makes a new document.
         QTest::keyClick(run.window->tree(), Qt::Key_Tab);
         ASSERT_TRUE(run.list()->grid()->hasFocus());
+        EXPECT_TRUE(run.list()->keyHints()->isVisible());
         run.whenFormShown([](TZeltoBaseForm *form) {
             form->SetFieldText(2, QStringLiteral("Handel Żak"));
             form->SetFieldText(4, QStringLiteral("2026"));
@@ -220,4 +222,50 @@ TEST_F(DocumentsInTheProgram, ADatabaseThatCannotBeOpenedIsSaidAtFirstShowing)
     run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
     EXPECT_EQ(run.rows().size(), 0);
     EXPECT_FALSE(run.list()->button(2)->isEnabled());
+}
+
+TEST_F(DocumentsInTheProgram, EachCompanyGetsItsOwnDatabaseAndABrokenOneFallsBackToTheStandard)
+{
+    config->setDatabaseCommon(false);
+    config->setCompanyName(QStringLiteral("Firma 1"));
+    TProgramRun run(config.get());
+    ASSERT_TRUE(run.database.IsOpen());
+    run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+    ASSERT_NE(run.list(), nullptr);
+    auto addOne = [&run](const QString &name) {
+        run.whenFormShown([name](TZeltoBaseForm *form) { form->SetFieldText(2, name); });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+    };
+    addOne(QStringLiteral("Standardowy"));
+    EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Standardowy")});
+
+    // A company directory without a database: after the question it gets one made from
+    // the shipped empty database, and the list shows that company's (no) documents.
+    const QString company = dir.file(QStringLiteral("firma1"));
+    QDir().mkpath(company);
+    DialogSeam::clear();
+    DialogSeam::presetBoxAnswer(mrYes);
+    config->SelectCompanyDirectory(company);
+    EXPECT_TRUE(QFileInfo(company + QStringLiteral("/firma.gdb")).isFile());
+    ASSERT_TRUE(run.database.IsOpen());
+    EXPECT_EQ(ExcludeTrailingBackslash(run.database.DatabasePath()), company);
+    EXPECT_EQ(run.rows(), QStringList());
+    addOne(QStringLiteral("Firmowy"));
+    EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Firmowy")});
+
+    // A company whose database file is damaged: the warning, then the standard database again.
+    dir.write(QStringLiteral("firma2/firma.gdb"), "to nie jest baza danych");
+    DialogSeam::clear();
+    config->SelectCompanyDirectory(dir.file(QStringLiteral("firma2")));
+    ASSERT_FALSE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_EQ(DialogSeam::shownBoxes().last().text,
+              QStringLiteral("Nie mogę otworzyć wybranej bazy danych!\r\nPrzełączam się do standardowej bazy danych."));
+    ASSERT_TRUE(run.database.IsOpen());
+    EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Standardowy")});
+
+    // Back in the first company its own document is there.
+    DialogSeam::clear();
+    config->SelectCompanyDirectory(company);
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Firmowy")});
 }
