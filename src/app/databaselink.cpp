@@ -39,14 +39,17 @@ QString TVarkoDatabaseLink::DatabaseFile() const
 bool TVarkoDatabaseLink::Open()
 {
     m_lastError.clear();
+    bool opened = false;
     try {
         m_database->Open();
+        opened = m_database->IsOpen();
     } catch (const EDatabaseError &error) {
         m_lastError = error.message();
         ReportUnhandledError(m_lastError);
-        return false;
     }
-    return m_database->IsOpen();
+    if (OnOpened)
+        OnOpened();
+    return opened;
 }
 
 bool TVarkoDatabaseLink::IsOpen() const

@@ -4,6 +4,8 @@
 
 #include "frm_varko.h"
 
+#include <functional>
+
 class TFormsDatabase;
 
 class TVarkoDatabaseLink : public IVarkoDatabase
@@ -22,6 +24,9 @@ public:
     bool IsOpen() const override;
     void setCurrentCompanyCode(const QString &code) override;
     QString LastError() const override { return m_lastError; }
+
+    // Runs after every open, whether it succeeded or not.
+    std::function<void()> OnOpened;
 
 private:
     TFormsDatabase *m_database;

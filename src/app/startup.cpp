@@ -4,9 +4,11 @@
 #include "databaselink.h"
 #include "frm_errorlog.h"
 #include "frm_varko.h"
+#include "orderlyend.h"
 
 #include "common/apppaths.h"
 #include "common/switches.h"
+#include "common/termination.h"
 #include "common/varkoconfig.h"
 #include "documents/formcategories.h"
 #include "expressions/ui/frm_selectitem.h"
@@ -90,11 +92,18 @@ int RunPapyra(int argc, char **argv)
     SetFormsDatabase(database.get());
     TVarkoDatabaseLink databaseLink(database.get());
     mainWindow->setDatabase(&databaseLink);
+    // A request from outside to end the program ends it in order. The database client puts
+    // its own handlers in at its first connection, so ours go back in after every open.
+    TTerminationRequests termination;
+    QObject::connect(&termination, &TTerminationRequests::requested, mainWindow.get(),
+                     [window = mainWindow.get()] { EndProgramInOrder(window); });
+    termination.install();
+    databaseLink.OnOpened = [&termination] { termination.install(); };
     // The year form windows for 2002 to 2008, hidden until a document of theirs is opened.
     const QList<QWidget *> yearForms = CreateYearFormWindows(mainWindow.get());
     mainWindow->show();
 
-    const int status = app.exec();
+    const int status = ProgramEndRequested() ? 0 : app.exec();
 
     // Closing the main window has written the configuration.
     mainWindow.reset();

@@ -786,6 +786,16 @@ void TZeltoBaseForm::CancelAndClose()
         m_closingWithResult = false;
 }
 
+void TZeltoBaseForm::Abandon()
+{
+    m_modalResult = mrCancel;
+    m_closingWithResult = true;
+    if (!close()) {
+        m_closingWithResult = false;
+        hide();
+    }
+}
+
 // --- help, print, import, note, test ------------------------------------------------
 
 void TZeltoBaseForm::ToggleHelp()

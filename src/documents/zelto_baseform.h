@@ -149,6 +149,8 @@ public:
     // --- commands ---
     virtual void SaveAndClose();
     virtual void CancelAndClose();
+    // Closes without saving and without questions: the program is being ended from outside.
+    void Abandon();
     virtual void ToggleHelp();
     virtual void PrintWith(const QString &path);
     virtual void ImportData();

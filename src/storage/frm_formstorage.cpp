@@ -17,6 +17,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <cstdlib>
+#include <mutex>
+
 const QString TFormsDatabase::kInsertStatement = QStringLiteral(
     "insert into FORMS (ID, COMPANYCODE, EDITDATE, CATEGORY, TITLE, SHORTTITLE, DESCRIPTION1, DESCRIPTION2, "
     "DESCRIPTION3, FORMID, SHORTCOMMENT, FIELDVALUES, FIELDCOMMENTS, COMMENT) values (:ID, :COMPANYCODE, "
@@ -189,6 +192,26 @@ QString TFormsDatabase::ConnectionTarget() const
 
 // ---- connection ----
 
+namespace {
+
+// A process that ends through exit() with a connection still open (the display server gone
+// while a document is being edited) would have the SQL module detach it after the client
+// library's own exit-time shutdown, in a library already torn down. Registered after the
+// first connection, so it runs before that shutdown: what was not committed is rolled back
+// and every connection closed while the client library still works.
+void closeConnectionsAtExit()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen() && db.driverName() == QLatin1String("QIBASE")) {
+            db.rollback();
+            db.close();
+        }
+    }
+}
+
+} // namespace
+
 void TFormsDatabase::connectDatabase(const QString &target)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
@@ -202,7 +225,10 @@ void TFormsDatabase::connectDatabase(const QString &target)
     db.setPassword(c ? c->DatabasePassword() : QString());
     // The driver always talks UTF-8 with the engine (isc_dpb_lc_ctype), which converts to
     // and from the database's WIN1250 columns, so stored text is Windows-1250.
-    if (!db.open())
+    const bool opened = db.open();
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(closeConnectionsAtExit); });
+    if (!opened)
         throw EDatabaseError(DescribeOpenError(target, db.lastError()));
 }
 

@@ -6,6 +6,7 @@
 #include "app/builtinforms.h"
 #include "app/databaselink.h"
 #include "app/frm_varko.h"
+#include "app/orderlyend.h"
 
 #include "common/apppaths.h"
 #include "common/dialogs.h"
@@ -268,4 +269,30 @@ TEST_F(DocumentsInTheProgram, EachCompanyGetsItsOwnDatabaseAndABrokenOneFallsBac
     config->SelectCompanyDirectory(company);
     EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
     EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Firmowy")});
+}
+
+TEST_F(DocumentsInTheProgram, EndingFromOutsideAbandonsTheOpenDocumentAndClosesInOrder)
+{
+    TProgramRun run(config.get());
+    run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+    ASSERT_NE(run.list(), nullptr);
+    bool hiddenAtOnce = false;
+    run.whenFormShown(
+        [&run, &hiddenAtOnce](TZeltoBaseForm *form) {
+            form->SetFieldText(2, QStringLiteral("Niedokończony"));
+            EndProgramInOrder(run.window.get());
+            hiddenAtOnce = !form->isVisible();
+        },
+        Qt::Key_Escape);
+    QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+    // The dialog loops the end left behind are reset for the tests that follow.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    EXPECT_TRUE(hiddenAtOnce);
+    EXPECT_TRUE(ProgramEndRequested());
+    // Nothing half-filled was stored, nobody was asked, and the main window closed.
+    EXPECT_EQ(run.rows(), QStringList());
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_FALSE(run.window->isVisible());
 }

@@ -426,6 +426,25 @@ TEST_F(ShownForm, OnePrintEntryPrintsAtOnceAndClosingAsks)
     EXPECT_EQ(form->ModalResult(), mrOk);
 }
 
+TEST_F(ShownForm, AbandonedWhenTheProgramEndsEvenPrintedWithoutAsking)
+{
+    auto log = std::make_shared<TPrintLog>();
+    RegisterFakePrintManager(log);
+    TTestDir dir;
+    dir.write(QStringLiteral("druk.scr"), "PAGE 1\r\n");
+    SetAppDirForTesting(dir.path());
+    form->setScriptFile(QStringLiteral("druk.scr"));
+    form->hide();
+    form->show();
+    form->SetFieldText(1, QStringLiteral("x"));
+    key(Qt::Key_F8);
+    ASSERT_TRUE(form->printedFlag());
+    form->Abandon();
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_EQ(form->ModalResult(), mrCancel);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(ShownForm, TwoPrintEntriesOpenTheMenu)
 {
     auto log = std::make_shared<TPrintLog>();
