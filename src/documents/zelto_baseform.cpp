@@ -24,9 +24,11 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -738,6 +740,16 @@ int TZeltoBaseForm::ShowModal()
 {
     m_modalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
+    // Like a dialog, the form belongs to the window it was opened from: the window manager
+    // keeps it above that window and hands it the focus.
+    if (isWindow() && !parentWidget()) {
+        QWidget *opener = QApplication::activeWindow();
+        if (opener && opener != this && opener->windowHandle()) {
+            winId();
+            if (windowHandle() && !windowHandle()->transientParent())
+                windowHandle()->setTransientParent(opener->windowHandle());
+        }
+    }
     show();
     // The user types into the form at once, also where no window manager hands it the focus.
     raise();
@@ -748,7 +760,9 @@ int TZeltoBaseForm::ShowModal()
         for (QWidget *w = m_workArea ? m_workArea->nextInFocusChain() : nullptr; w && w != m_workArea; w = w->nextInFocusChain()) {
             if (!m_workArea->isAncestorOf(w))
                 continue;
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !qobject_cast<QTabBar *>(w)) {
+            const bool pageTabs = qobject_cast<QTabBar *>(w) || qobject_cast<QTabWidget *>(w)
+                                  || qobject_cast<QTabBar *>(w->focusProxy());
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !pageTabs) {
                 w->setFocus(Qt::TabFocusReason);
                 break;
             }

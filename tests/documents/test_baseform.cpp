@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -554,6 +555,25 @@ TEST(BaseFormModal, ShowModalReturnsTheClosingResult)
     EXPECT_FALSE(form->isVisible());
     QTimer::singleShot(0, [&] { form->close(); });
     EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST_F(ShownForm, ShowModalPutsTheCursorInTheFirstFieldNotOnThePageTabs)
+{
+    form->hide();
+    QWidget opener;
+    opener.show();
+    QApplication::setActiveWindow(&opener);
+    opener.setFocus();
+    QWidget *focused = nullptr;
+    QTimer::singleShot(0, [&] {
+        focused = form->focusWidget();
+        form->close();
+    });
+    form->ShowModal();
+    EXPECT_EQ(focused, field("a"));
+    // The form belongs to the window it was opened from.
+    ASSERT_NE(form->windowHandle(), nullptr);
+    EXPECT_EQ(form->windowHandle()->transientParent(), opener.windowHandle());
 }
 
 TEST_F(ShownForm, AllEnabledSwitchEnablesFields)
