@@ -278,6 +278,31 @@ TEST(FormsServer, DocumentsThroughAFirebirdServer)
             EXPECT_TRUE(e.message().contains(U("hasła"))) << e.message().toStdString();
         }
     }
+    {
+        // The server goes away under an open list: the next operations fail with the
+        // program's messages, nothing crashes, and the list is left empty.
+        config.setDatabasePassword(QStringLiteral("bluecrane"));
+        TFakeProvider provider;
+        TFormsDatabase db(nullptr, &config, &provider);
+        db.setServerName(QStringLiteral("127.0.0.1/%1").arg(port));
+        db.setDatabaseFile(file);
+        ASSERT_NO_THROW(db.Open());
+        TFakeForm *form = provider.add(QStringLiteral("{F-1}"));
+        db.SetFormIDFilter(QStringLiteral("{F-1}"));
+        ASSERT_EQ(ListedDescriptions(db).size(), 1);
+        firebird.kill();
+        firebird.waitForFinished(5000);
+        form->m_onShow = [](TFakeForm &f) { f.m_descriptions[0] = QStringLiteral("po awarii"); };
+        db.NewDocument(); // the form was shown; its save failed
+        EXPECT_TRUE(db.TakeError());
+        try {
+            db.Refresh();
+            ADD_FAILURE() << "the list was read from a server that is gone";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(e.message().startsWith(U("Błąd zapytania o listę dokumentów"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(db.DataSet().recordCount(), 0);
+    }
     firebird.kill();
     firebird.waitForFinished(5000);
 }
