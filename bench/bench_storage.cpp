@@ -7,48 +7,21 @@
 #include "benchdb.h"
 
 #include "storage/documentrecord.h"
-#include "storage/firebirdenv.h"
 #include "storage/frm_formstorage.h"
 
-#include "common/varkoconfig.h"
-
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
 using namespace benchdb;
 
-struct TBench
+TBenchCopy &bench()
 {
-    QTemporaryDir configDir;
-    std::unique_ptr<TVarkoConfig> config;
-    std::unique_ptr<TFormsDatabase> db;
-    QString copy;
-};
-
-TBench &bench()
-{
-    static TBench b = [] {
-        TBench t;
-        t.config = std::make_unique<TVarkoConfig>(nullptr, t.configDir.filePath(QStringLiteral("registry.ini")));
-        t.config->setDatabaseCommon(true);
-        t.config->setSortBy(0);
-        const QString file = ensureBenchDatabase();
-        // Saves go into a copy, so the generated database stays at 100 000 rows.
-        t.copy = t.configDir.filePath(QStringLiteral("bench.gdb"));
-        QFile::copy(file, t.copy);
-        t.db = std::make_unique<TFormsDatabase>(nullptr, t.config.get());
-        t.db->setDatabaseFile(t.copy);
-        t.db->Open();
+    static TBenchCopy b = [] {
+        TBenchCopy t;
+        t.open();
         return t;
     }();
     return b;

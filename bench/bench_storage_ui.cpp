@@ -8,13 +8,9 @@
 #include "storage/ui/formsgrid.h"
 #include "storage/ui/frm_forms.h"
 
-#include "common/varkoconfig.h"
-
 #include <QApplication>
-#include <QFile>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,11 +18,8 @@ namespace {
 
 using namespace benchdb;
 
-struct TViewBench
+struct TViewBench : TBenchCopy
 {
-    QTemporaryDir configDir;
-    std::unique_ptr<TVarkoConfig> config;
-    std::unique_ptr<TFormsDatabase> db;
     std::unique_ptr<TfrmForms> view;
 };
 
@@ -34,14 +27,7 @@ TViewBench &bench()
 {
     static TViewBench b = [] {
         TViewBench t;
-        t.config = std::make_unique<TVarkoConfig>(nullptr, t.configDir.filePath(QStringLiteral("registry.ini")));
-        t.config->setDatabaseCommon(true);
-        t.config->setSortBy(0);
-        const QString copy = t.configDir.filePath(QStringLiteral("bench.gdb"));
-        QFile::copy(ensureBenchDatabase(), copy);
-        t.db = std::make_unique<TFormsDatabase>(nullptr, t.config.get());
-        t.db->setDatabaseFile(copy);
-        t.db->Open();
+        t.open();
         SetFormsDatabase(t.db.get());
         t.view = std::make_unique<TfrmForms>();
         t.view->resize(1000, 800);

@@ -5,12 +5,16 @@
 #include "storage/firebirdenv.h"
 #include "storage/frm_formstorage.h"
 
+#include "common/varkoconfig.h"
+
 #include <QDate>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace benchdb {
 
@@ -102,5 +106,26 @@ inline QString ensureBenchDatabase()
     }
     return file;
 }
+
+// A working copy of the shared database, opened as one common database sorted by the
+// descriptions. Saves go into the copy, so the shared one stays at 100 000 rows.
+struct TBenchCopy
+{
+    QTemporaryDir configDir;
+    std::unique_ptr<TVarkoConfig> config;
+    std::unique_ptr<TFormsDatabase> db;
+
+    void open()
+    {
+        config = std::make_unique<TVarkoConfig>(nullptr, configDir.filePath(QStringLiteral("registry.ini")));
+        config->setDatabaseCommon(true);
+        config->setSortBy(0);
+        const QString copy = configDir.filePath(QStringLiteral("bench.gdb"));
+        QFile::copy(ensureBenchDatabase(), copy);
+        db = std::make_unique<TFormsDatabase>(nullptr, config.get());
+        db->setDatabaseFile(copy);
+        db->Open();
+    }
+};
 
 } // namespace benchdb

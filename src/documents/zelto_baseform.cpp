@@ -24,7 +24,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -760,8 +759,8 @@ int TZeltoBaseForm::ShowModal()
         for (QWidget *w = m_workArea ? m_workArea->nextInFocusChain() : nullptr; w && w != m_workArea; w = w->nextInFocusChain()) {
             if (!m_workArea->isAncestorOf(w))
                 continue;
-            const bool pageTabs = qobject_cast<QTabBar *>(w) || qobject_cast<QTabWidget *>(w)
-                                  || qobject_cast<QTabBar *>(w->focusProxy());
+            // A page control hands its focus on to its tab bar.
+            const bool pageTabs = qobject_cast<QTabBar *>(w) || qobject_cast<QTabBar *>(w->focusProxy());
             if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !pageTabs) {
                 w->setFocus(Qt::TabFocusReason);
                 break;

@@ -255,6 +255,21 @@ protected:
         QTest::keyClick(target, Qt::Key(k), m);
     }
 
+    // A print manager that logs, and the form shown again with a print script written into
+    // a fresh program directory.
+    std::shared_ptr<TPrintLog> showWithScript(const TTestDir &dir, const QString &file, const QByteArray &text,
+                                              const QString &scriptFile)
+    {
+        auto log = std::make_shared<TPrintLog>();
+        RegisterFakePrintManager(log);
+        dir.write(file, text);
+        SetAppDirForTesting(dir.path());
+        form->setScriptFile(scriptFile);
+        form->hide();
+        form->show();
+        return log;
+    }
+
     static inline const QByteArray kPages =
         "<form>"
         "<component class=\"TPageControl\" name=\"Strony\" parent=\"WorkArea\" Left=\"0\" Top=\"0\" Width=\"500\" Height=\"300\">"
@@ -401,16 +416,11 @@ TEST_F(ShownForm, PrintingWithoutAPrintManagerDoesNothing)
 
 TEST_F(ShownForm, OnePrintEntryPrintsAtOnceAndClosingAsks)
 {
-    auto log = std::make_shared<TPrintLog>();
-    RegisterFakePrintManager(log);
     TTestDir dir;
-    dir.write(QStringLiteral("Druki/przelew.scr"), "NAME=Polecenie przelewu\r\nPAGE 1\r\n");
-    SetAppDirForTesting(dir.path());
     form->setTitle(QStringLiteral("Przelew"));
     form->setPageCount(2);
-    form->setScriptFile(QStringLiteral("Druki\\przelew.scr"));
-    form->hide();
-    form->show();
+    auto log = showWithScript(dir, QStringLiteral("Druki/przelew.scr"), "NAME=Polecenie przelewu\r\nPAGE 1\r\n",
+                              QStringLiteral("Druki\\przelew.scr"));
     EXPECT_TRUE(form->action(QStringLiteral("actPrint"))->isEnabled());
     ASSERT_EQ(form->PrintPopupMenu()->actions().size(), 1);
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("Polecenie przelewu"));
@@ -429,14 +439,8 @@ TEST_F(ShownForm, OnePrintEntryPrintsAtOnceAndClosingAsks)
 
 TEST_F(ShownForm, AbandonedWhenTheProgramEndsEvenPrintedWithoutAsking)
 {
-    auto log = std::make_shared<TPrintLog>();
-    RegisterFakePrintManager(log);
     TTestDir dir;
-    dir.write(QStringLiteral("druk.scr"), "PAGE 1\r\n");
-    SetAppDirForTesting(dir.path());
-    form->setScriptFile(QStringLiteral("druk.scr"));
-    form->hide();
-    form->show();
+    showWithScript(dir, QStringLiteral("druk.scr"), "PAGE 1\r\n", QStringLiteral("druk.scr"));
     form->SetFieldText(1, QStringLiteral("x"));
     key(Qt::Key_F8);
     ASSERT_TRUE(form->printedFlag());
@@ -448,14 +452,9 @@ TEST_F(ShownForm, AbandonedWhenTheProgramEndsEvenPrintedWithoutAsking)
 
 TEST_F(ShownForm, TwoPrintEntriesOpenTheMenu)
 {
-    auto log = std::make_shared<TPrintLog>();
-    RegisterFakePrintManager(log);
     TTestDir dir;
-    dir.write(QStringLiteral("bez_nazwy.scr"), "PAGE 1\r\n");
-    SetAppDirForTesting(dir.path());
-    form->setScriptFile(QStringLiteral("bez_nazwy.scr,Raporty\\karta.fr3,brak.scr"));
-    form->hide();
-    form->show();
+    auto log = showWithScript(dir, QStringLiteral("bez_nazwy.scr"), "PAGE 1\r\n",
+                              QStringLiteral("bez_nazwy.scr,Raporty\\karta.fr3,brak.scr"));
     QStringList captions;
     for (QAction *a : form->PrintPopupMenu()->actions())
         captions << a->text();
