@@ -2,10 +2,10 @@
 // Target: one recalculation of a calculated form with 500 fields and 400 rules (sums,
 // roundings, conditions, variables, hints and error rules) in under 5 ms.
 
-#include "documents/zelto_calculatedform.h"
+#include "documents/calculated_form.h"
 
 #include "forms/form_creator.h"
-#include "forms/standardclasses.h"
+#include "forms/standard_classes.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 // libs: expressions
 // Speed of the expression engines on the rules calculated forms and print scripts run on
 // every field exit and every printed value.
-#include "expressions/expParser.h"
-#include "expressions/fieldvaluesource.h"
-#include "expressions/twConditionevaluator.h"
-#include "expressions/twSlownie.h"
+#include "expressions/arithmetic_parser.h"
+#include "expressions/field_value_source.h"
+#include "expressions/condition_evaluator.h"
+#include "expressions/amount_in_words.h"
 
 #include <benchmark/benchmark.h>
 

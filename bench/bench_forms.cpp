@@ -1,17 +1,17 @@
 // libs: forms app
 // Targets: a 600-control, four-page layout description builds in under 60 ms; the main
 // window with a 200-entry catalogue is created and first painted in under 300 ms.
-#include "app/actionlinks.h"
-#include "app/builtinforms.h"
-#include "app/frm_varko.h"
+#include "app/action_links.h"
+#include "app/built_in_forms.h"
+#include "app/main_window.h"
 
-#include "common/apppaths.h"
+#include "common/app_paths.h"
 #include "common/switches.h"
-#include "common/varkoconfig.h"
+#include "common/configuration.h"
 #include "forms/form_creator.h"
-#include "forms/standardclasses.h"
-#include "forms/twControls.h"
-#include "forms/zelto_formfactory.h"
+#include "forms/standard_classes.h"
+#include "forms/controls.h"
+#include "forms/form_factory.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // The print engine's speed targets: a four-page script of 500 objects recorded, written
 // to PDF, and its preview opened to the first page.
 
-#include "common/codepage.h"
-#include "printing/ScriptPrinter.h"
-#include "printing/ui/previewform.h"
+#include "common/code_page.h"
+#include "printing/script_printer.h"
+#include "printing/ui/preview_window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,10 +4,10 @@
 // The database is generated once into $PAPYRA_BENCH_DB (default /tmp/papyra-bench-100k.gdb)
 // and reused by later runs.
 
-#include "benchdb.h"
+#include "bench_database.h"
 
-#include "storage/documentrecord.h"
-#include "storage/frm_formstorage.h"
+#include "storage/document_record.h"
+#include "storage/document_database.h"
 
 #include <QCoreApplication>
 

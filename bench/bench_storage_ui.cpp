@@ -2,11 +2,11 @@
 // The document list window over 100 000 documents: from choosing a catalogue entry to a
 // painted first screen, and scrolling a screen further down a long list.
 
-#include "benchdb.h"
+#include "bench_database.h"
 
-#include "storage/frm_formstorage.h"
-#include "storage/ui/formsgrid.h"
-#include "storage/ui/frm_forms.h"
+#include "storage/document_database.h"
+#include "storage/ui/document_grid.h"
+#include "storage/ui/document_list_view.h"
 
 #include <QApplication>
 #include <QPixmap>

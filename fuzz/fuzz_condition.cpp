@@ -1,9 +1,9 @@
 // libs: expressions
 // Any text through the condition evaluator, with field references and the form functions;
 // it must answer without crashing, hanging or throwing.
-#include "expressions/conditiondialogs.h"
-#include "expressions/fieldvaluesource.h"
-#include "expressions/twConditionevaluator.h"
+#include "expressions/condition_dialogs.h"
+#include "expressions/field_value_source.h"
+#include "expressions/condition_evaluator.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // libs: expressions
 // Any text through the expression library: parse, then ask every node operation. Only
 // EExpression may come out.
-#include "expressions/expressiontree.h"
+#include "expressions/expression_tree.h"
 
 #include <QString>
 

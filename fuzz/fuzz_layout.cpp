@@ -2,11 +2,11 @@
 // Any bytes as a layout description: the builder creates, places and configures what it
 // names, then every component's value is read. It must never crash, hang or throw. Seeds
 // and a dictionary: tests/fixtures/forms/fuzz_layout/ and tests/fixtures/forms/fuzz_layout.dict.
-#include "forms/classregistry.h"
-#include "forms/controlvaluesetter.h"
+#include "forms/class_registry.h"
+#include "forms/control_value_setter.h"
 #include "forms/form_creator.h"
-#include "forms/standardclasses.h"
-#include "forms/twControls.h"
+#include "forms/standard_classes.h"
+#include "forms/controls.h"
 
 #include <QApplication>
 

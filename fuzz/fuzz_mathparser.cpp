@@ -1,6 +1,6 @@
 // libs: expressions
 // Any text through the print scripts' arithmetic parser: it reports an error, never faults.
-#include "expressions/expParser.h"
+#include "expressions/arithmetic_parser.h"
 
 #include <QString>
 

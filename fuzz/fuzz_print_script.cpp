@@ -1,8 +1,8 @@
 // libs: printing
 // Any bytes as a print script, read and run on the page engine with its recording kept:
 // the run ends, whatever the script asks for, and never faults.
-#include "common/dialogs.h"
-#include "printing/ScriptPrinter.h"
+#include "common/user_interface.h"
+#include "printing/script_printer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // libs: printing
 // Any text through the value language of print scripts: values, numbers, conditions,
 // bracket substitution and the EVAL functions give a result and never fault.
-#include "common/codepage.h"
-#include "printing/printitems.h"
+#include "common/code_page.h"
+#include "printing/print_items.h"
 
 #include <QGuiApplication>
 

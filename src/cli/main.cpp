@@ -1,8 +1,8 @@
 // papyra-cli entry: picks the subcommand and runs it.
 
-#include "cli.h"
+#include "command_registry.h"
 
-#include "common/apppaths.h"
+#include "common/app_paths.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "registry.h"
 
-#include "apppaths.h"
+#include "app_paths.h"
 
 #include <QDir>
 #include <QFile>

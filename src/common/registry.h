@@ -4,7 +4,7 @@
 // old registry named them. Values are written quoted with "\" escapes, so blanks, line
 // breaks and quotes survive; a hand-written unquoted value is read as it stands.
 
-#include "inifile.h"
+#include "ini_file.h"
 
 #include <QString>
 #include <QStringList>

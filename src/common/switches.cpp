@@ -1,6 +1,6 @@
 #include "switches.h"
 
-#include "dialogs.h"
+#include "user_interface.h"
 
 namespace {
 

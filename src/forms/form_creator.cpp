@@ -1,12 +1,12 @@
 #include "forms/form_creator.h"
 
-#include "forms/classregistry.h"
-#include "forms/msxmlparser.h"
-#include "forms/twControls.h"
-#include "forms/vcl.h"
+#include "forms/class_registry.h"
+#include "forms/xml_parser.h"
+#include "forms/controls.h"
+#include "forms/layout_vocabulary.h"
 
-#include "common/dialogs.h"
-#include "common/propertytext.h"
+#include "common/user_interface.h"
+#include "common/property_text.h"
 #include "common/switches.h"
 
 #include <QStackedWidget>

@@ -1,6 +1,6 @@
 // papyra-cli as automation sees it: stdout, stderr and the exit status.
 
-#include "testsupport.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

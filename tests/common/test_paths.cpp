@@ -1,7 +1,7 @@
-#include "common/apppaths.h"
-#include "common/pathresolver.h"
-#include "testsupport.h"
-#include "common/twtools.h"
+#include "common/app_paths.h"
+#include "common/path_resolver.h"
+#include "test_support.h"
+#include "common/shared_routines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The category and year form classes and their registry entries.
 
-#include "documents/formcategories.h"
+#include "documents/form_categories.h"
 
-#include "forms/standardclasses.h"
-#include "forms/zelto_formfactory.h"
+#include "forms/standard_classes.h"
+#include "forms/form_factory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // papyra-cli calc: a calculated form recalculated offscreen, its field values and errors.
 
-#include "testsupport.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 

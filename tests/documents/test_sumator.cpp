@@ -1,6 +1,6 @@
 // The adding list: its list text, the total and the confirming and cancelling keys.
 
-#include "documents/frm_sumator.h"
+#include "documents/adding_list_dialog.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // papyra-cli layout: what a form author sees for a description and a values file.
 
-#include "testsupport.h"
+#include "test_support.h"
 
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Field controls: labels, focus colours, note mark, number strip, calculator.
 
-#include "forms/controlvaluesetter.h"
-#include "forms/twEdit.h"
+#include "forms/control_value_setter.h"
+#include "forms/field_controls.h"
 
 #include <QApplication>
 #include <QLocale>

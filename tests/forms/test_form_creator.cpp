@@ -1,17 +1,17 @@
 // Building windows from layout descriptions.
 
-#include "forms/classregistry.h"
-#include "forms/controlvaluesetter.h"
+#include "forms/class_registry.h"
+#include "forms/control_value_setter.h"
 #include "forms/form_creator.h"
-#include "forms/msxmlparser.h"
-#include "forms/standardclasses.h"
-#include "forms/twControls.h"
-#include "forms/twEdit.h"
+#include "forms/xml_parser.h"
+#include "forms/standard_classes.h"
+#include "forms/controls.h"
+#include "forms/field_controls.h"
 
-#include "common/dialogs.h"
+#include "common/user_interface.h"
 #include "common/switches.h"
 
-#include "testsupport.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // Class lookup, colour identifiers, value conversion and property paths.
 
-#include "forms/classregistry.h"
+#include "forms/class_registry.h"
 #include "forms/form_creator.h"
-#include "forms/standardclasses.h"
-#include "forms/twControls.h"
-#include "forms/twEdit.h"
+#include "forms/standard_classes.h"
+#include "forms/controls.h"
+#include "forms/field_controls.h"
 
-#include "common/propertytext.h"
+#include "common/property_text.h"
 
 #include <gtest/gtest.h>
 

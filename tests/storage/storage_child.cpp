@@ -1,10 +1,10 @@
 // A second process on a test database: "save FILE TEXT" stores a document, prints its ID
 // and waits to be killed; "hold FILE" opens the database, prints "open" and waits.
 
-#include "storage/documentrecord.h"
-#include "storage/frm_formstorage.h"
+#include "storage/document_record.h"
+#include "storage/document_database.h"
 
-#include "common/varkoconfig.h"
+#include "common/configuration.h"
 
 #include <QCoreApplication>
 #include <QThread>

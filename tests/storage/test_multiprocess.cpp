@@ -1,9 +1,9 @@
 // Several processes on one database file, a process killed right after a save, and the
 // connection through a Firebird server started by the test.
 
-#include "storagetestsupport.h"
+#include "storage_test_support.h"
 
-#include "storage/firebirdenv.h"
+#include "storage/firebird_environment.h"
 
 #include <QDir>
 #include <QDirIterator>

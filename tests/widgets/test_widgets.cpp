@@ -1,10 +1,10 @@
-#include "widgets/twcategorypanel.h"
-#include "widgets/twmessages.h"
-#include "widgets/twplacement.h"
-#include "testsupport.h"
+#include "widgets/category_panel.h"
+#include "widgets/message_windows.h"
+#include "widgets/form_placement.h"
+#include "test_support.h"
 
 #include <QFile>
-#include "widgets/twwindows.h"
+#include "widgets/window_helpers.h"
 
 #include <QToolButton>
 

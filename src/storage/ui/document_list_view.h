@@ -1,0 +1,108 @@
+#pragma once
+// The document list view: the stored documents of one form type (or of one category) of
+// the current company, shown in the main window. New, edit, copy, note and delete run
+// through the database module; the view keeps no documents of its own.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "storage/document_database.h"
+
+class QLabel;
+class QToolButton;
+class TFormsGrid;
+class TFormsGridModel;
+
+// Connects a grid to the module's document list: rows come from its data set, the grid
+// follows the data set's current row and the other way round.
+class TDocumentListBinding : public QObject
+{
+    Q_OBJECT
+public:
+    TDocumentListBinding(TFormsGrid *grid, QObject *parent);
+    // Re-reads the list (the module may have been made or replaced meanwhile).
+    void reload();
+
+signals:
+    // The list changed outside a command of the window.
+    void listChanged();
+
+private:
+    void attach();
+    TFormsGrid *m_grid;
+    QPointer<TFormsDatabase> m_database;
+    bool m_reloading = false;
+};
+
+// The information line's text for n documents.
+QString DocumentCountText(int count);
+
+class TfrmForms : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DocumentType READ DocumentType WRITE setDocumentType)
+    Q_PROPERTY(QString DocumentCategory READ DocumentCategory WRITE setDocumentCategory)
+    Q_PROPERTY(QString Description READ Description WRITE setDescription)
+    Q_PROPERTY(QString Information READ Information WRITE setInformation)
+    Q_PROPERTY(bool ToolbarVisible READ ToolbarVisible WRITE setToolbarVisible)
+    Q_PROPERTY(bool DontFilterByCompany READ DontFilterByCompany WRITE setDontFilterByCompany)
+
+public:
+    Q_INVOKABLE explicit TfrmForms(QWidget *parent = nullptr);
+    ~TfrmForms() override;
+
+    QString DocumentType() const { return m_documentType; }
+    void setDocumentType(const QString &type);
+    QString DocumentCategory() const { return m_documentCategory; }
+    void setDocumentCategory(const QString &category);
+    QString Description() const;
+    void setDescription(const QString &text);
+    QString Information() const;
+    void setInformation(const QString &text);
+    bool ToolbarVisible() const;
+    void setToolbarVisible(bool visible);
+    bool DontFilterByCompany() const { return m_dontFilterByCompany; }
+    void setDontFilterByCompany(bool value);
+
+    // The commands (each does nothing when its preconditions fail).
+    void actNewExecute();
+    void actEditExecute();
+    void actCopyExecute();
+    void actNoteExecute();
+    void actDeleteExecute();
+
+    // The information line and the commands, as after every command.
+    Q_INVOKABLE void FormShow();
+    void UpdateInformation();
+    void UpdateCommands();
+
+    TFormsGrid *grid() const { return m_grid; }
+    QToolButton *button(int index) const; // 1 new, 2 edit, 3 note, 4 copy, 5 delete
+    QLabel *informationLabel() const { return m_information; }
+    // True while the error icon is shown.
+    bool errorShown() const { return m_errorShown; }
+    QWidget *keyHints() const { return m_keyHints; }
+    QWidget *toolbar() const { return m_toolbar; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refreshList();
+    template <class F> void runCommand(F &&command);
+
+    QString m_documentType;
+    QString m_documentCategory;
+    bool m_dontFilterByCompany = false;
+    bool m_errorShown = false;
+    bool m_inCommand = false;
+    QWidget *m_toolbar = nullptr;
+    QToolButton *m_buttons[5] = {};
+    QLabel *m_heading = nullptr;
+    TFormsGridModel *m_model = nullptr;
+    TFormsGrid *m_grid = nullptr;
+    TDocumentListBinding *m_binding = nullptr;
+    QLabel *m_statusIcon = nullptr;
+    QLabel *m_information = nullptr;
+    QWidget *m_keyHints = nullptr;
+};

@@ -1,0 +1,298 @@
+// The road of a document through the running program's windows: the installed catalogue,
+// the document list of the demo VAT statement, its form window, a real database, and a
+// restart that finds everything again.
+
+#include "app/action_links.h"
+#include "app/built_in_forms.h"
+#include "app/database_link.h"
+#include "app/main_window.h"
+#include "app/orderly_end.h"
+
+#include "common/app_paths.h"
+#include "common/user_interface.h"
+#include "common/switches.h"
+#include "common/shared_routines.h"
+#include "common/configuration.h"
+#include "documents/base_form.h"
+#include "forms/form_factory.h"
+#include "storage/document_database.h"
+#include "storage/ui/document_form_provider.h"
+#include "storage/ui/document_grid.h"
+#include "storage/ui/search_view.h"
+#include "storage/ui/document_list_view.h"
+
+#include "test_support.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One run of the program: registry, main window, database module and its form factory.
+class TProgramRun
+{
+public:
+    explicit TProgramRun(TVarkoConfig *config)
+        : provider(nullptr, &forms)
+        , database(nullptr, config, &provider)
+        , link(&database)
+    {
+        RegisterBuiltInForms(&forms);
+        SetFormsDatabase(&database);
+        window = std::make_unique<TfrmVarko>(nullptr, config, &forms, &links);
+        window->setDatabase(&link);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+    }
+    ~TProgramRun()
+    {
+        window.reset();
+        SetFormsDatabase(nullptr);
+    }
+
+    void select(const QString &entry)
+    {
+        const auto found = window->tree()->findItems(entry, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty()) << entry.toStdString();
+        window->tree()->setCurrentItem(found.first());
+        window->tree()->setFocus();
+    }
+    TfrmForms *list() const { return qobject_cast<TfrmForms *>(window->currentView()); }
+
+    // Runs what the user does in the form window once it is shown, then presses the key.
+    void whenFormShown(std::function<void(TZeltoBaseForm *)> fill, int key = Qt::Key_F2)
+    {
+        auto *timer = new QTimer(window.get());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, fill, key] {
+            for (QWidget *w : provider.factory()->windows()) {
+                auto *form = qobject_cast<TZeltoBaseForm *>(w);
+                if (form && form->isVisible()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    shownForms << form;
+                    fill(form);
+                    // The form answers keys of its focused control, as when the user types.
+                    QApplication::setActiveWindow(form);
+                    QWidget *target = QApplication::focusWidget();
+                    if (!target || (target != form && !form->isAncestorOf(target))) {
+                        form->setFocus();
+                        target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+                    }
+                    QTest::keyClick(target, Qt::Key(key));
+                    return;
+                }
+            }
+        });
+        timer->start();
+    }
+
+    QStringList rows(int column = 0) const
+    {
+        QStringList out;
+        TFormsGridModel *model = list()->grid()->gridModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->cellText(r, column).simplified();
+        return out;
+    }
+
+    TZeltoFormList forms;
+    TActionLinkHandler links;
+    TDocumentFormProvider provider;
+    TFormsDatabase database;
+    TVarkoDatabaseLink link;
+    std::unique_ptr<TfrmVarko> window;
+    QList<TZeltoBaseForm *> shownForms;
+};
+
+class DocumentsInTheProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCommandLineParameters({});
+        config = std::make_unique<TVarkoConfig>(nullptr, dir.file(QStringLiteral("registry.ini")));
+        config->setDatabasePath(dir.path());
+        config->setDatabaseCommon(true);
+        config->setConfirmCancelDocument(false);
+    }
+
+    TTestDir dir;
+    std::unique_ptr<TVarkoConfig> config;
+};
+
+} // namespace
+
+TEST_F(DocumentsInTheProgram, CreateEditCopyAnnotateDeleteAndFindThemAfterARestart)
+{
+    {
+        TProgramRun run(config.get());
+        // The first showing opened the database, made from the shipped empty one.
+        EXPECT_TRUE(run.database.IsOpen());
+        EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("firma.gdb"))));
+
+        run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+        ASSERT_NE(run.list(), nullptr);
+        EXPECT_EQ(run.list()->informationLabel()->text(), QStringLiteral("W tym folderze nie ma żadnych dokumentów!"));
+        // Tab from the tree reaches the grid; Insert there makes a new document.
+        QTest::keyClick(run.window->tree(), Qt::Key_Tab);
+        ASSERT_TRUE(run.list()->grid()->hasFocus());
+        EXPECT_TRUE(run.list()->keyHints()->isVisible());
+        run.whenFormShown([](TZeltoBaseForm *form) {
+            form->SetFieldText(2, QStringLiteral("Handel Żak"));
+            form->SetFieldText(4, QStringLiteral("2026"));
+            form->SetFieldText(10, QStringLiteral("1000.00"));
+        });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+        ASSERT_EQ(run.shownForms.size(), 1);
+        EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Handel Żak 2026")});
+        EXPECT_EQ(run.rows(1), QStringList{QStringLiteral("Zestawienie VAT za miesiąc")});
+        EXPECT_EQ(run.list()->informationLabel()->text(), QStringLiteral("W tym folderze znajduje się tylko jeden dokument."));
+
+        // Enter opens it with its values; the change goes into the same row.
+        QString opened;
+        run.whenFormShown([&opened](TZeltoBaseForm *form) {
+            // The stored amount and the tax the form computed from it when it was saved.
+            opened = form->GetFieldText(10) + QLatin1Char('/') + form->GetFieldText(11);
+            form->SetFieldText(2, QStringLiteral("Handel Żak i Syn"));
+        });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Return);
+        EXPECT_EQ(opened, QStringLiteral("1000/230"));
+        EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Handel Żak i Syn 2026")});
+
+        // A copy with a changed year, a note, and Esc on a new one adds nothing.
+        run.whenFormShown([](TZeltoBaseForm *form) { form->SetFieldText(4, QStringLiteral("2027")); });
+        run.list()->button(4)->click();
+        EXPECT_EQ(run.rows(), (QStringList{QStringLiteral("Handel Żak i Syn 2026"), QStringLiteral("Handel Żak i Syn 2027")}));
+        DialogSeam::presetInput(true, QStringLiteral("wysłane"));
+        QTest::keyClick(run.list()->grid(), Qt::Key_N, Qt::ControlModifier);
+        run.whenFormShown([](TZeltoBaseForm *) {}, Qt::Key_Escape);
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+        EXPECT_EQ(run.list()->informationLabel()->text(), QStringLiteral("Ten folder zawiera 2 dokumenty"));
+
+        // A third one, then deleted after the question.
+        run.whenFormShown([](TZeltoBaseForm *form) { form->SetFieldText(2, QStringLiteral("Do usunięcia")); });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+        ASSERT_EQ(run.rows().size(), 3);
+        run.list()->grid()->setCurrentRow(run.rows().indexOf(QStringLiteral("Do usunięcia")));
+        DialogSeam::presetBoxAnswer(mrYes);
+        QTest::keyClick(run.list()->grid(), Qt::Key_Delete);
+        EXPECT_EQ(run.rows().size(), 2);
+        run.window->close();
+    }
+
+    // The next start finds both documents, with the note, also through the search.
+    TProgramRun again(config.get());
+    again.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+    ASSERT_NE(again.list(), nullptr);
+    EXPECT_EQ(again.rows(), (QStringList{QStringLiteral("Handel Żak i Syn 2026"), QStringLiteral("Handel Żak i Syn 2027")}));
+    EXPECT_TRUE(again.rows(3).contains(QStringLiteral("wysłane")));
+    again.select(QStringLiteral("Wyszukiwanie dokumentów"));
+    auto *search = qobject_cast<TfrmSearchForms *>(again.window->currentView());
+    ASSERT_NE(search, nullptr);
+    search->descriptionEdit()->setFocus();
+    QTest::keyClicks(search->descriptionEdit(), QStringLiteral("2027"));
+    QTest::keyClick(search->descriptionEdit(), Qt::Key_Return);
+    ASSERT_EQ(search->grid()->gridModel()->rowCount(), 1);
+    EXPECT_EQ(search->grid()->gridModel()->cellText(0, 0).simplified(), QStringLiteral("Handel Żak i Syn 2027"));
+    // The category entry lists the same documents and offers no new one.
+    again.select(QStringLiteral("Wszystkie dokumenty VAT"));
+    EXPECT_EQ(again.rows().size(), 2);
+    EXPECT_FALSE(again.list()->button(1)->isEnabled());
+}
+
+TEST_F(DocumentsInTheProgram, ADatabaseThatCannotBeOpenedIsSaidAtFirstShowing)
+{
+    // A directory where the database file should be: the open fails with a Polish message.
+    QDir(dir.path()).mkpath(QStringLiteral("firma.gdb"));
+    TProgramRun run(config.get());
+    EXPECT_FALSE(run.database.IsOpen());
+    ASSERT_FALSE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_EQ(DialogSeam::shownBoxes().last().caption, QStringLiteral("Uwaga!"));
+    EXPECT_TRUE(DialogSeam::shownBoxes().last().text.contains(QStringLiteral("bazy danych"))) << DialogSeam::shownBoxes().last().text.toStdString();
+    // The list stays empty and its commands do nothing.
+    run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+    EXPECT_EQ(run.rows().size(), 0);
+    EXPECT_FALSE(run.list()->button(2)->isEnabled());
+}
+
+TEST_F(DocumentsInTheProgram, EachCompanyGetsItsOwnDatabaseAndABrokenOneFallsBackToTheStandard)
+{
+    config->setDatabaseCommon(false);
+    config->setCompanyName(QStringLiteral("Firma 1"));
+    TProgramRun run(config.get());
+    ASSERT_TRUE(run.database.IsOpen());
+    run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+    ASSERT_NE(run.list(), nullptr);
+    auto addOne = [&run](const QString &name) {
+        run.whenFormShown([name](TZeltoBaseForm *form) { form->SetFieldText(2, name); });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+    };
+    addOne(QStringLiteral("Standardowy"));
+    EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Standardowy")});
+
+    // A company directory without a database: after the question it gets one made from
+    // the shipped empty database, and the list shows that company's (no) documents.
+    const QString company = dir.file(QStringLiteral("firma1"));
+    QDir().mkpath(company);
+    DialogSeam::clear();
+    DialogSeam::presetBoxAnswer(mrYes);
+    config->SelectCompanyDirectory(company);
+    EXPECT_TRUE(QFileInfo(company + QStringLiteral("/firma.gdb")).isFile());
+    ASSERT_TRUE(run.database.IsOpen());
+    EXPECT_EQ(ExcludeTrailingBackslash(run.database.DatabasePath()), company);
+    EXPECT_EQ(run.rows(), QStringList());
+    addOne(QStringLiteral("Firmowy"));
+    EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Firmowy")});
+
+    // A company whose database file is damaged: the warning, then the standard database again.
+    dir.write(QStringLiteral("firma2/firma.gdb"), "to nie jest baza danych");
+    DialogSeam::clear();
+    config->SelectCompanyDirectory(dir.file(QStringLiteral("firma2")));
+    ASSERT_FALSE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_EQ(DialogSeam::shownBoxes().last().text,
+              QStringLiteral("Nie mogę otworzyć wybranej bazy danych!\r\nPrzełączam się do standardowej bazy danych."));
+    ASSERT_TRUE(run.database.IsOpen());
+    EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Standardowy")});
+
+    // Back in the first company its own document is there.
+    DialogSeam::clear();
+    config->SelectCompanyDirectory(company);
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_EQ(run.rows(), QStringList{QStringLiteral("Firmowy")});
+}
+
+TEST_F(DocumentsInTheProgram, EndingFromOutsideAbandonsTheOpenDocumentAndClosesInOrder)
+{
+    TProgramRun run(config.get());
+    run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+    ASSERT_NE(run.list(), nullptr);
+    bool hiddenAtOnce = false;
+    run.whenFormShown(
+        [&run, &hiddenAtOnce](TZeltoBaseForm *form) {
+            form->SetFieldText(2, QStringLiteral("Niedokończony"));
+            EndProgramInOrder(run.window.get());
+            hiddenAtOnce = !form->isVisible();
+        },
+        Qt::Key_Escape);
+    QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+    // The dialog loops the end left behind are reset for the tests that follow.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    EXPECT_TRUE(hiddenAtOnce);
+    EXPECT_TRUE(ProgramEndRequested());
+    // Nothing half-filled was stored, nobody was asked, and the main window closed.
+    EXPECT_EQ(run.rows(), QStringList());
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_FALSE(run.window->isVisible());
+}
