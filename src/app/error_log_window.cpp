@@ -1,5 +1,7 @@
 #include "error_log_window.h"
 
+#include "error_log.h"
+
 #include "common/user_interface.h"
 #include "common/shared_routines.h"
 
@@ -10,7 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TfrmErrorLog *g_log = nullptr;
 
 // The view's image list: error, warning, information.
 QIcon logIcon(const QStyle *style, int index)
@@ -47,25 +48,48 @@ TfrmErrorLog::TfrmErrorLog(QWidget *parent)
     m_list->setIconSize(QSize(20, 20));
     m_list->header()->setStretchLastSection(true);
     layout->addWidget(m_list, 1);
-    g_log = this;
 }
 
-TfrmErrorLog::~TfrmErrorLog()
+TfrmErrorLog::~TfrmErrorLog() = default;
+
+void TfrmErrorLog::SetLog(TErrorLog *log)
 {
-    if (g_log == this)
-        g_log = nullptr;
+    if (m_log == log)
+        return;
+    if (m_log)
+        disconnect(m_log, nullptr, this, nullptr);
+    m_log = log;
+    m_list->clear();
+    if (!log)
+        return;
+    for (int i = 0; i < log->Entries().size(); ++i)
+        showLogEntry(i);
+    connect(log, &TErrorLog::EntryAdded, this, &TfrmErrorLog::showLogEntry);
 }
 
-TfrmErrorLog *TfrmErrorLog::instance()
+TErrorLog *TfrmErrorLog::Log() const
 {
-    return g_log;
+    return m_log;
 }
 
 void TfrmErrorLog::AddEntry(const QString &message, int iconIndex)
 {
-    const QDateTime now = Now();
+    if (m_log)
+        m_log->Add(message, iconIndex);
+    else
+        showEntry(Now(), message, iconIndex);
+}
+
+void TfrmErrorLog::showLogEntry(int index)
+{
+    const TErrorLog::TEntry &entry = m_log->Entries().at(index);
+    showEntry(entry.time, entry.message, entry.iconIndex);
+}
+
+void TfrmErrorLog::showEntry(const QDateTime &time, const QString &message, int iconIndex)
+{
     auto *item = new QTreeWidgetItem;
-    item->setText(0, DateToText(now.date()) + QStringLiteral("  ") + TimeToText(now.time()));
+    item->setText(0, DateToText(time.date()) + QStringLiteral("  ") + TimeToText(time.time()));
     QString line = message;
     line.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
     // Messages made here break lines with a bare line feed; they get the same two blanks.

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "action_links.h"
+#include "error_log.h"
 #include "error_log_window.h"
 #include "help_window.h"
 
@@ -81,6 +82,7 @@ TfrmVarko::TfrmVarko(QWidget *parent, TVarkoConfig *config, TZeltoFormList *form
     , m_config(config ? config : VarkoConfig())
     , m_forms(forms ? forms : RegisteredForms())
     , m_links(links ? links : ActionLinkHandler())
+    , m_errorLog(new TErrorLog(this))
     , m_factory(new TZeltoFormsFactory(this, m_forms))
 {
     setObjectName(QStringLiteral("frmVarko"));
@@ -404,7 +406,7 @@ void TfrmVarko::OpenNode(QTreeWidgetItem *node)
         node->setExpanded(true);
     const auto *info = reinterpret_cast<const TZeltoFormInfo *>(node->data(0, InfoRole).value<quintptr>());
     if (info && info->FormClass) {
-        QWidget *view = m_factory->GetFormByClass(info->FormClass);
+        QWidget *view = makeView(info->FormClass);
         if (view) {
             if (!view->parentWidget()) {
                 view->setParent(m_container, Qt::Widget);
@@ -527,7 +529,7 @@ void TfrmVarko::CompanyDirectoryChanged()
 QWidget *TfrmVarko::viewByClassName(const char *className)
 {
     const QMetaObject *meta = TClassRegistry::instance().findClass(QString::fromLatin1(className));
-    return meta ? m_factory->GetFormByClass(meta) : nullptr;
+    return meta ? makeView(meta) : nullptr;
 }
 
 QWidget *TfrmVarko::viewByID(const QString &id)
@@ -535,15 +537,31 @@ QWidget *TfrmVarko::viewByID(const QString &id)
     // The built-in views are registered under fixed identifiers ("Forms" is the document
     // list, "Wybierz firmę" the company selection).
     const TZeltoFormInfo *info = m_forms->FindInfoByID(id);
-    return info ? m_factory->GetFormByClass(info->FormClass) : nullptr;
+    return info ? makeView(info->FormClass) : nullptr;
+}
+
+QWidget *TfrmVarko::makeView(const QMetaObject *viewClass)
+{
+    QWidget *view = m_factory->GetFormByClass(viewClass);
+    if (auto *log = qobject_cast<TfrmErrorLog *>(view))
+        log->SetLog(m_errorLog);
+    return view;
+}
+
+void TfrmVarko::setErrorLog(TErrorLog *log)
+{
+    m_errorLog = log ? log : findChild<TErrorLog *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *window : m_factory->windows()) {
+        if (auto *view = qobject_cast<TfrmErrorLog *>(window))
+            view->SetLog(m_errorLog);
+    }
 }
 
 bool TfrmVarko::LogUnhandledError(const QString &message)
 {
-    auto *log = qobject_cast<TfrmErrorLog *>(viewByClassName("TfrmErrorLog"));
-    if (!log)
+    if (!viewByClassName("TfrmErrorLog"))
         return false;
-    log->AddEntry(message, 0);
+    m_errorLog->Add(message, 0);
     return true;
 }
 

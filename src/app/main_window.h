@@ -20,6 +20,7 @@ class TXmlNode;
 class TZeltoFormList;
 class TZeltoFormsFactory;
 class TActionLinkHandler;
+class TErrorLog;
 
 // What the main window asks of the document database.
 class IVarkoDatabase
@@ -54,6 +55,10 @@ public:
     static QString versionText() { return QStringLiteral("4.00"); }
 
     void setDatabase(IVarkoDatabase *database) { m_database = database; }
+    // The program's error log, which the error report view shows (none: a log of the
+    // window's own).
+    void setErrorLog(TErrorLog *log);
+    TErrorLog *errorLog() const { return m_errorLog; }
 
     // Reads the catalogue file into the tree (an empty tree when it is missing or broken).
     void LoadCatalogue(const QString &fileName);
@@ -64,8 +69,8 @@ public:
                         const QString &companyDir);
     // Runs after the configuration stored a new company directory.
     void CompanyDirectoryChanged();
-    // An error nobody handled: into the error log view (made hidden when needed). False
-    // when no log view could be made.
+    // An error nobody handled: into the error log, with its view made (hidden) when needed.
+    // False when no log view could be made: the message is then the caller's to show.
     bool LogUnhandledError(const QString &message);
 
     // The entry condition of a catalogue element ("PARAM=/LDG").
@@ -105,11 +110,14 @@ private:
     bool handleKey(QKeyEvent *event);
     QWidget *viewByClassName(const char *className);
     QWidget *viewByID(const QString &id);
+    // Every view is made here, so each is handed what it shows.
+    QWidget *makeView(const QMetaObject *viewClass);
 
     TVarkoConfig *m_config;
     TZeltoFormList *m_forms;
     TActionLinkHandler *m_links;
     IVarkoDatabase *m_database = nullptr;
+    TErrorLog *m_errorLog;
     TZeltoFormsFactory *m_factory;
     std::unique_ptr<TMSXMLParser> m_catalogue;
     QTreeWidget *m_tree = nullptr;

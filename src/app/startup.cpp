@@ -2,7 +2,7 @@
 
 #include "built_in_forms.h"
 #include "database_link.h"
-#include "error_log_window.h"
+#include "error_log.h"
 #include "main_window.h"
 #include "orderly_end.h"
 
@@ -10,6 +10,7 @@
 #include "common/switches.h"
 #include "common/termination.h"
 #include "common/configuration.h"
+#include "documents/document_services.h"
 #include "documents/form_categories.h"
 #include "expressions/ui/select_item_dialog.h"
 #include "printing/print_fonts.h"
@@ -20,33 +21,7 @@
 #include "widgets/message_windows.h"
 #include "widgets/window_helpers.h"
 
-#include <QPointer>
-
 #include <memory>
-
-namespace {
-
-// Errors that escape an event handler go to the error log view, made (hidden) on the
-// first one.
-std::unique_ptr<TfrmErrorLog> g_errorLog;
-// Once the main window exists its factory makes the log view, which its catalogue then
-// shows; before that a log of its own collects what goes wrong.
-QPointer<TfrmVarko> g_mainWindow;
-
-bool logUnhandledError(const QString &message)
-{
-    if (g_mainWindow)
-        return g_mainWindow->LogUnhandledError(message);
-    TfrmErrorLog *log = TfrmErrorLog::instance();
-    if (!log) {
-        g_errorLog = std::make_unique<TfrmErrorLog>();
-        log = g_errorLog.get();
-    }
-    log->AddEntry(message, 0);
-    return true;
-}
-
-} // namespace
 
 int RunPapyra(int argc, char **argv)
 {
@@ -57,10 +32,16 @@ int RunPapyra(int argc, char **argv)
     InitAppPaths();
     SetCommandLineParameters(QCoreApplication::arguments().mid(1));
     RegisterBuiltInForms();
+    // Errors that escape an event handler go to the program's one error log; once the
+    // main window exists it also makes the log's view.
+    TErrorLog errorLog;
     TWidgetUserInterface ui;
-    ui.setErrorSink(logUnhandledError);
+    ui.setErrorSink([&errorLog](const QString &message) {
+        errorLog.Add(message);
+        return true;
+    });
     SetUserInterface(&ui);
-    InstallConditionDialogs();
+    DocumentServices::SetConditionDialogs(ProgramConditionDialogs());
     InstallPrintUi();
     // Form layouts and print scripts name Windows fonts; their metric twins stand in.
     InstallFormFontSubstitutions();
@@ -83,7 +64,8 @@ int RunPapyra(int argc, char **argv)
 
     // The long-lived windows: the main window first (its creation loads the catalogue).
     auto mainWindow = std::make_unique<TfrmVarko>(nullptr, &config);
-    g_mainWindow = mainWindow.get();
+    mainWindow->setErrorLog(&errorLog);
+    ui.setErrorSink([window = mainWindow.get()](const QString &message) { return window->LogUnhandledError(message); });
     // The document database module second: not connected until the main window first
     // shows. Documents open through its own factory of form windows.
     TDocumentFormProvider documentForms;
@@ -101,15 +83,17 @@ int RunPapyra(int argc, char **argv)
     databaseLink.OnOpened = [&termination] { termination.install(); };
     // The year form windows for 2002 to 2008, hidden until a document of theirs is opened.
     const QList<QWidget *> yearForms = CreateYearFormWindows(mainWindow.get());
+    DocumentServices::ReportMissing();
     mainWindow->show();
 
     const int status = ProgramEndRequested() ? 0 : app.exec();
 
     // Closing the main window has written the configuration.
+    ui.setErrorSink(nullptr);
     mainWindow.reset();
     SetFormsDatabase(nullptr);
     database.reset();
-    g_errorLog.reset();
+    DocumentServices::SetConditionDialogs(nullptr);
     SetVarkoConfig(nullptr);
     SetUserInterface(nullptr);
     return status;

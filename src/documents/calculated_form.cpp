@@ -1,6 +1,7 @@
 #include "calculated_form.h"
 
 #include "adding_list_dialog.h"
+#include "document_services.h"
 
 #include "common/app_paths.h"
 #include "common/code_page.h"
@@ -22,6 +23,7 @@ TZeltoCalculatedForm::TZeltoCalculatedForm(QWidget *parent)
 {
     m_evaluator->SetDefaultConditionType(TConditionEvaluator::ctNumeric);
     m_evaluator->SetSource(this);
+    m_evaluator->SetDialogs(DocumentServices::ConditionDialogs());
 }
 
 TZeltoCalculatedForm::~TZeltoCalculatedForm()

@@ -1,14 +1,17 @@
 #pragma once
-// What a form document asks of the layers that print, import and edit notes. Those layers
-// register their implementations at start-up; until one is registered the matching
-// command of every form stays disabled.
+// What a form document asks of the layers that print, import and edit notes, and the
+// questions its rules put (ASK, MESSAGEBOX). Those layers register their implementations
+// at start-up; until one is registered the matching command of every form stays disabled,
+// and the first form that finds it missing says so in the start-up trace and the error log.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 class QWidget;
+class TConditionDialogs;
 
 // The print manager a form hands its document to.
 class IDocumentPrintManager
@@ -58,9 +61,18 @@ void SetPrintManagerFactory(TPrintManagerFactory factory);
 void SetImportEngineFactory(TImportEngineFactory factory);
 void SetNoteEditorFactory(TNoteEditorFactory factory);
 
+// The questions of the forms' rules; none: ASK answers 0 and MESSAGEBOX writes to stderr.
+void SetConditionDialogs(TConditionDialogs *dialogs);
+TConditionDialogs *ConditionDialogs();
+
 bool HasPrintManager();
 bool HasImportEngine();
 bool HasNoteEditor();
+
+// Every service still missing goes into the start-up trace (/TESTMODE) and the error
+// log, one line each, so a command greyed out for want of it has a stated cause.
+// Answers the lines reported.
+QStringList ReportMissing();
 
 std::unique_ptr<IDocumentPrintManager> CreatePrintManager(QWidget *owner);
 std::unique_ptr<IDocumentImportEngine> CreateImportEngine(QWidget *owner);

@@ -1,7 +1,7 @@
 #pragma once
-// The questions that ASK and MESSAGEBOX put to the user. The window library registers the
-// program's pick window and information box at start-up; tests and papyra-cli register
-// scripted answers.
+// The questions that ASK and MESSAGEBOX put to the user. An evaluator is handed them by
+// its owner: the window library implements them with the program's pick window and
+// information box; tests and papyra-cli answer from a script.
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +15,3 @@ public:
     // An information box with the caption "Informacje" and an OK button.
     virtual void ShowInformation(const QString &text) = 0;
 };
-
-// Process-wide implementation; none registered: ASK answers 0 (cancelled) and MESSAGEBOX
-// writes its text to stderr.
-void SetConditionDialogs(TConditionDialogs *dialogs);
-TConditionDialogs *ConditionDialogs();

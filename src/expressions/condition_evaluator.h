@@ -44,7 +44,8 @@ public:
     // Condition's value as text; "" on any failure.
     QString EvaluateToText();
 
-    // The questions of ASK and MESSAGEBOX; none: the process-wide ConditionDialogs().
+    // The questions of ASK and MESSAGEBOX; none: ASK answers 0 (cancelled) and MESSAGEBOX
+    // writes its text to stderr.
     void SetDialogs(TConditionDialogs *dialogs) { m_dialogs = dialogs; }
     // Set by an owner that is going away: evaluations then answer true / "" at once.
     void SetDestroying(bool destroying) { m_destroying = destroying; }
@@ -63,7 +64,6 @@ public:
 
 private:
     TExpressionPtr parse(const QString &text);
-    TConditionDialogs *dialogs() const;
 
     QString m_condition;
     TConditionType m_conditionType = ctNumeric;

@@ -1,3 +1,4 @@
+#include "app/error_log.h"
 #include "app/error_log_window.h"
 
 #include "common/user_interface.h"
@@ -14,7 +15,6 @@ TEST(ErrorLog, NewestFirstWithTimeStampAndOneLine)
     SetNowForTesting(QDateTime(QDate(2007, 3, 5), QTime(9, 7)));
     {
         TfrmErrorLog log;
-        EXPECT_EQ(TfrmErrorLog::instance(), &log);
         EXPECT_EQ(log.windowTitle(), QStringLiteral("Raport o błędach"));
         EXPECT_EQ(log.list()->headerItem()->text(0), QStringLiteral("Data"));
         EXPECT_EQ(log.list()->headerItem()->text(1), QStringLiteral("Opis problemu"));
@@ -29,15 +29,39 @@ TEST(ErrorLog, NewestFirstWithTimeStampAndOneLine)
         EXPECT_EQ(log.list()->topLevelItem(1)->text(1), QStringLiteral("pierwszy"));
         EXPECT_FALSE(log.list()->topLevelItem(0)->icon(0).isNull());
     }
-    EXPECT_EQ(TfrmErrorLog::instance(), nullptr);
+}
+
+TEST(ErrorLog, TheViewShowsTheProgramsLogWhateverCameBeforeIt)
+{
+    SetNowForTesting(QDateTime(QDate(2007, 3, 5), QTime(8, 0)));
+    TErrorLog errors;
+    errors.Add(QStringLiteral("przed oknem"));
+    TfrmErrorLog view;
+    view.SetLog(&errors);
+    SetNowForTesting(QDateTime(QDate(2007, 3, 5), QTime(8, 30)));
+    errors.Add(QStringLiteral("po oknie"), 2);
+    view.AddEntry(QStringLiteral("z widoku"), 1);
+    SetNowForTesting(QDateTime());
+    ASSERT_EQ(errors.Entries().size(), 3);
+    EXPECT_EQ(errors.Entries()[2].message, QStringLiteral("z widoku"));
+    ASSERT_EQ(view.list()->topLevelItemCount(), 3);
+    EXPECT_EQ(view.list()->topLevelItem(0)->text(1), QStringLiteral("z widoku"));
+    EXPECT_EQ(view.list()->topLevelItem(2)->text(0), QStringLiteral("05.03.2007  08:00"));
+    EXPECT_EQ(view.list()->topLevelItem(2)->text(1), QStringLiteral("przed oknem"));
+    // A second view of the same log shows the same entries.
+    TfrmErrorLog second;
+    second.SetLog(&errors);
+    EXPECT_EQ(second.list()->topLevelItemCount(), 3);
 }
 
 TEST(ErrorLog, AnErrorEscapingAHandlerIsLoggedNotShown)
 {
     TWidgetUserInterface ui;
+    TErrorLog errors;
     TfrmErrorLog log;
+    log.SetLog(&errors);
     ui.setErrorSink([&](const QString &message) {
-        TfrmErrorLog::instance()->AddEntry(message, 0);
+        errors.Add(message);
         return true;
     });
     SetUserInterface(&ui);

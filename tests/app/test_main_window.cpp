@@ -2,6 +2,7 @@
 
 #include "app/action_links.h"
 #include "app/built_in_forms.h"
+#include "app/error_log.h"
 #include "app/error_log_window.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
@@ -458,6 +459,16 @@ TEST_F(MainWindow, UnhandledErrorsGoToTheLogView)
     EXPECT_FALSE(log->isVisible());
     EXPECT_EQ(log->list()->topLevelItemCount(), 2);
     EXPECT_EQ(log->list()->topLevelItem(0)->text(1), QStringLiteral("drugi"));
+    // The program's log handed over later: the view shows it, earlier entries included.
+    TErrorLog programLog;
+    programLog.Add(QStringLiteral("przy starcie"));
+    w->setErrorLog(&programLog);
+    EXPECT_TRUE(w->LogUnhandledError(QStringLiteral("trzeci")));
+    ASSERT_EQ(log->list()->topLevelItemCount(), 2);
+    EXPECT_EQ(log->list()->topLevelItem(0)->text(1), QStringLiteral("trzeci"));
+    EXPECT_EQ(log->list()->topLevelItem(1)->text(1), QStringLiteral("przy starcie"));
+    w->setErrorLog(nullptr);
+    EXPECT_EQ(log->list()->topLevelItemCount(), 2);
     // Without a registered log view the caller falls back to a plain box.
     TZeltoFormList bare;
     TfrmVarko other(nullptr, config.get(), &bare, &links);

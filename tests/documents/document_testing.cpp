@@ -71,4 +71,5 @@ TServicesReset::~TServicesReset()
     DocumentServices::SetPrintManagerFactory({});
     DocumentServices::SetImportEngineFactory({});
     DocumentServices::SetNoteEditorFactory({});
+    DocumentServices::SetConditionDialogs(nullptr);
 }

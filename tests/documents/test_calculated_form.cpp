@@ -4,6 +4,10 @@
 
 #include "documents/adding_list_dialog.h"
 #include "documents/calculated_form.h"
+#include "documents/document_services.h"
+
+#include "common/switches.h"
+#include "expressions/condition_dialogs.h"
 
 #include "common/app_paths.h"
 #include "common/code_page.h"
@@ -117,6 +121,63 @@ TEST(CalculatedForm, SecondPassBringsOrderDependentRulesUpToDate)
     EXPECT_EQ(form->GetFieldText(3), QStringLiteral("0"));
     form->Recalculate();
     EXPECT_EQ(form->GetFieldText(3), QStringLiteral("4"));
+}
+
+TEST(CalculatedForm, RulesAskThroughTheRegisteredQuestions)
+{
+    struct TAnswers : TConditionDialogs
+    {
+        QStringList shown;
+        int SelectItem(const QStringList &items) override { return int(items.size()); }
+        void ShowInformation(const QString &text) override { shown << text; }
+    } answers;
+    TServicesReset reset;
+    auto without = MakeForm<TZeltoCalculatedForm>(layout("TEdit"));
+    DocumentServices::SetConditionDialogs(&answers);
+    auto with = MakeForm<TZeltoCalculatedForm>(layout("TEdit"));
+    for (TZeltoCalculatedForm *form : {without.get(), with.get()}) {
+        form->SetRuleLines(rules("3=ASK('a','b','c')|7=MESSAGEBOX('Uwaga')+1"));
+        form->Recalculate();
+    }
+    // A form made before the questions were registered answers as cancelled.
+    EXPECT_EQ(without->GetFieldText(3), QStringLiteral("0"));
+    EXPECT_EQ(with->GetFieldText(3), QStringLiteral("3"));
+    EXPECT_EQ(with->GetFieldText(7), QStringLiteral("1"));
+    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("UWAGA")});
+}
+
+TEST(DocumentServicesReport, EveryMissingServiceIsTracedAndLogged)
+{
+    TServicesReset reset;
+    QStringList logged;
+    struct TLoggingUi : TUserInterface
+    {
+        QStringList *logged = nullptr;
+        int showBox(int, const QString &, const QString &) override { return 0; }
+        void showNotice(const QString &) override {}
+        void hideNotice() override {}
+        QString browseFolder(const QString &, const QString &) override { return {}; }
+        QString saveFileName(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+        QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+        bool inputQuery(const QString &, const QString &, QString &) override { return false; }
+        void reportUnhandledError(const QString &message) override { *logged << message; }
+    } ui;
+    ui.logged = &logged;
+    SetUserInterface(&ui);
+    SetTestMode(true);
+    DialogSeam::clear();
+    RegisterFakePrintManager(std::make_shared<TPrintLog>());
+    const QStringList missing = DocumentServices::ReportMissing();
+    SetTestMode(false);
+    SetUserInterface(nullptr);
+    ASSERT_EQ(missing.size(), 3);
+    EXPECT_TRUE(missing[0].contains(QStringLiteral("„Pobierz dane”")));
+    EXPECT_TRUE(missing[1].contains(QStringLiteral("„Notatka”")));
+    EXPECT_TRUE(missing[2].contains(QStringLiteral("ASK")));
+    EXPECT_EQ(logged, missing);
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 3);
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].caption, QStringLiteral("PASSED SUCCESFULLY:"));
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].text, missing[0]);
 }
 
 TEST(CalculatedForm, VariablesPersistAcrossDocuments)

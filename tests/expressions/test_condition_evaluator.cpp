@@ -186,14 +186,19 @@ TEST(ConditionEvaluator, AskAndMessageBoxRunWhileParsing)
     EXPECT_EQ(evaluateText(QStringLiteral("ASK")), QString());
 }
 
-TEST(ConditionEvaluator, ProcessWideDialogsAnswerWhenNoneIsSet)
+TEST(ConditionEvaluator, WithoutDialogsAskIsCancelledAndMessageBoxGoesToStderr)
 {
+    // No process-wide answers stand behind an evaluator: only what its owner handed it.
     ScriptedDialogs dialogs;
     dialogs.answer = 1;
-    SetConditionDialogs(&dialogs);
-    EXPECT_EQ(evaluateText(QStringLiteral("ASK('a')")), QStringLiteral("1"));
-    SetConditionDialogs(nullptr);
+    TConditionEvaluator evaluator;
+    evaluator.SetDialogs(&dialogs);
+    evaluator.SetCondition(QStringLiteral("ASK('a')"));
+    EXPECT_EQ(evaluator.EvaluateToText(), QStringLiteral("1"));
     EXPECT_EQ(evaluateText(QStringLiteral("ASK('a')")), QStringLiteral("0"));
+    EXPECT_EQ(evaluateText(QStringLiteral("MESSAGEBOX('a') + 5")), QStringLiteral("5"));
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 class Company : public QObject

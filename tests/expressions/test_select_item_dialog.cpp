@@ -84,7 +84,6 @@ TEST(SelectItem, SizesItselfToTheList)
 
 TEST(SelectItem, AskThroughTheProgramsDialogs)
 {
-    InstallConditionDialogs();
     QTimer::singleShot(0, [] {
         QWidget *w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr);
@@ -95,6 +94,7 @@ TEST(SelectItem, AskThroughTheProgramsDialogs)
     });
     DialogSeam::presetBoxAnswer(mrOk);
     TConditionEvaluator evaluator;
+    evaluator.SetDialogs(ProgramConditionDialogs());
     evaluator.SetCaseSensitive(true);
     evaluator.SetCondition(QStringLiteral("ASK('pierwszy', 'drugi') * 10 + MESSAGEBOX('Uwaga', 'druga linia')"));
     EXPECT_EQ(evaluator.EvaluateToText(), QStringLiteral("20"));
@@ -102,7 +102,6 @@ TEST(SelectItem, AskThroughTheProgramsDialogs)
     EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, int(bkInformation));
     EXPECT_EQ(DialogSeam::shownBoxes()[0].caption, QStringLiteral("Informacje"));
     EXPECT_EQ(DialogSeam::shownBoxes()[0].text, QStringLiteral("Uwaga\ndruga linia"));
-    SetConditionDialogs(nullptr);
 }
 
 } // namespace

@@ -102,8 +102,8 @@ void TConditionDialogsUi::ShowInformation(const QString &text)
     ShowBox(bkInformation, text, QStringLiteral("Informacje"));
 }
 
-void InstallConditionDialogs()
+TConditionDialogs *ProgramConditionDialogs()
 {
     static TConditionDialogsUi dialogs;
-    SetConditionDialogs(&dialogs);
+    return &dialogs;
 }

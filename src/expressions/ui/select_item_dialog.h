@@ -49,5 +49,6 @@ public:
     void ShowInformation(const QString &text) override;
 };
 
-// Registers TConditionDialogsUi as the process-wide ConditionDialogs(); called at start-up.
-void InstallConditionDialogs();
+// The program's one set of these answers, handed by start-up to the layers whose
+// evaluators ask.
+TConditionDialogs *ProgramConditionDialogs();
