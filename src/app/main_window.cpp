@@ -16,6 +16,7 @@
 #include "forms/form_creator.h"
 #include "forms/xml_parser.h"
 #include "forms/form_factory.h"
+#include "storage/ui/company_selection_view.h"
 #include "widgets/form_placement.h"
 
 #include <QAbstractButton>
@@ -39,8 +40,6 @@
 
 namespace {
 
-constexpr int InfoRole = Qt::UserRole;
-constexpr int ElementRole = Qt::UserRole + 1;
 
 const QString chooseCompanyText()
 {
@@ -221,9 +220,9 @@ TAction *TfrmVarko::action(const QString &name) const
     return qobject_cast<TAction *>(Components::FindComponent(this, name));
 }
 
-const TXmlNode *TfrmVarko::elementOf(const QTreeWidgetItem *node)
+const TXmlNode *TfrmVarko::elementOf(const QTreeWidgetItem *node) const
 {
-    return node ? reinterpret_cast<const TXmlNode *>(node->data(0, ElementRole).value<quintptr>()) : nullptr;
+    return m_catalogueNodes.value(node).element;
 }
 
 bool TfrmVarko::ConditionHolds(const QString &condition)
@@ -259,6 +258,7 @@ void TfrmVarko::LoadCatalogue(const QString &fileName)
     } resume{this, wasLoading};
 
     m_tree->clear();
+    m_catalogueNodes.clear();
     m_icons.clear();
     TraceStartup(QStringLiteral("Ready to load forms.xml"));
     m_catalogue = std::make_unique<TMSXMLParser>();
@@ -331,8 +331,7 @@ void TfrmVarko::buildTree(const TXmlNode *node, QTreeWidgetItem *parent)
         const QString id = node->attribute(QStringLiteral("id"));
         const TZeltoFormInfo *info = !id.isEmpty() ? m_forms->FindInfoByID(id)
                                                    : m_forms->FindInfoByClassName(node->attribute(QStringLiteral("class")));
-        item->setData(0, InfoRole, QVariant::fromValue(quintptr(info)));
-        item->setData(0, ElementRole, QVariant::fromValue(quintptr(node)));
+        m_catalogueNodes.insert(item, {info, node});
         parent = item;
     }
     for (const auto &child : node->children)
@@ -404,7 +403,7 @@ void TfrmVarko::OpenNode(QTreeWidgetItem *node)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (m_config && m_config->OnClickExpandIsCool() && node->childCount() > 0 && !node->isExpanded())
         node->setExpanded(true);
-    const auto *info = reinterpret_cast<const TZeltoFormInfo *>(node->data(0, InfoRole).value<quintptr>());
+    const TZeltoFormInfo *info = m_catalogueNodes.value(node).info;
     if (info && info->FormClass) {
         QWidget *view = makeView(info->FormClass);
         if (view) {
@@ -415,11 +414,9 @@ void TfrmVarko::OpenNode(QTreeWidgetItem *node)
             }
             if (const TXmlNode *element = elementOf(node))
                 m_factory->creator()->ApplyAttributes(view, element);
-            if (view->inherits("TfrmSelectLDG")
-                && view->metaObject()->indexOfSignal("OnCompanyChanged(QString,QString,QString)") >= 0) {
-                connect(view, SIGNAL(OnCompanyChanged(QString, QString, QString)), this,
-                        SLOT(onCompanyChanged(QString, QString, QString)), Qt::UniqueConnection);
-            }
+            if (auto *companies = qobject_cast<TCompanySelectionView *>(view))
+                connect(companies, &TCompanySelectionView::OnCompanyChanged, this, &TfrmVarko::onCompanyChanged,
+                        Qt::UniqueConnection);
             if (m_currentView && m_currentView != view && m_currentView->parentWidget() == m_container)
                 m_currentView->hide();
             m_currentView = view;

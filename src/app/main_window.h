@@ -6,6 +6,7 @@
 
 #include "forms/controls.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -17,6 +18,7 @@ class QTreeWidgetItem;
 class TMSXMLParser;
 class TVarkoConfig;
 class TXmlNode;
+class TZeltoFormInfo;
 class TZeltoFormList;
 class TZeltoFormsFactory;
 class TActionLinkHandler;
@@ -84,7 +86,8 @@ public:
     const QList<QIcon> &icons() const { return m_icons; }
     TAction *action(const QString &name) const;
     // The catalogue element a tree node came from.
-    static const TXmlNode *elementOf(const QTreeWidgetItem *node);
+    // The catalogue element a tree node was made from, none for other nodes.
+    const TXmlNode *elementOf(const QTreeWidgetItem *node) const;
     QWidget *currentView() const { return m_currentView; }
 
     void actExitExecute();
@@ -126,6 +129,13 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_company = nullptr;
     QList<QIcon> m_icons;
+    // What each catalogue node opens and the element it came from.
+    struct TCatalogueNode
+    {
+        const TZeltoFormInfo *info = nullptr;
+        const TXmlNode *element = nullptr;
+    };
+    QHash<const QTreeWidgetItem *, TCatalogueNode> m_catalogueNodes;
     QPointer<QWidget> m_currentView;
     bool m_loading = true;
     bool m_shown = false;

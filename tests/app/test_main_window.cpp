@@ -3,6 +3,7 @@
 #include "app/action_links.h"
 #include "app/built_in_forms.h"
 #include "app/error_log.h"
+#include "storage/ui/company_selection_view.h"
 #include "app/error_log_window.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
@@ -46,6 +47,17 @@ public:
     QStringList shownFor;
 };
 
+// The company selection's stand-in.
+class TTestCompanyView : public TCompanySelectionView
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTestCompanyView(QWidget *parent = nullptr)
+        : TCompanySelectionView(parent)
+    {
+    }
+};
+
 // The document list's stand-in, registered under its identifier "Forms", for the keyboard
 // table.
 class TTestDocumentList : public TForm
@@ -83,7 +95,12 @@ public:
         return open;
     }
     bool IsOpen() const override { return open; }
-    void setCurrentCompanyCode(const QString &code) override { companyCode = code; }
+    void setCurrentCompanyCode(const QString &code) override
+    {
+        companyCode = code;
+        ++companyCodeChanges;
+    }
+    int companyCodeChanges = 0;
 
     QString server, path, companyCode, failOpenIn;
     QStringList opens;
@@ -111,6 +128,7 @@ protected:
         forms.RegisterForm<TTestDocumentList>(QStringLiteral("Forms"), QString());
         RegisterBuiltInForms(&forms);
         forms.RegisterForm<TTestListView>(QStringLiteral("Widok"), QString());
+        forms.RegisterForm<TTestCompanyView>(QStringLiteral("Firmy"), QString());
         config = std::make_unique<TVarkoConfig>(nullptr, dir.file(QStringLiteral("registry.ini")));
         dir.write(QStringLiteral("help/empty.html"), "<html><body>pusta</body></html>");
         dir.write(QStringLiteral("help/start.html"), "<html><body><a href=\"action:actTreeExpand\">rozwiń</a></body></html>");
@@ -377,6 +395,31 @@ TEST_F(MainWindow, CompanyStripAndReminder)
     w->CompanyChanged(nullptr, QStringLiteral("Kowalski"), QString(), QString());
     EXPECT_EQ(w->companyLabel()->text(), QStringLiteral(" Wybierz firmę LDG_ZX ..."));
     EXPECT_EQ(db.companyCode, QString());
+}
+
+TEST_F(MainWindow, TheCompanyViewsEventReachesTheWindowOnce)
+{
+    dir.write(QStringLiteral("firmy.xml"), "<forms><form description=\"Wybierz\" class=\"TTestCompanyView\"/>"
+                                           "<form description=\"Inny\" class=\"TTestListView\"/></forms>");
+    SetCommandLineParameters({QStringLiteral("/LDG"), QStringLiteral("/forms:") + dir.file(QStringLiteral("firmy.xml"))});
+    auto w = makeWindow();
+    FakeDatabase db;
+    w->setDatabase(&db);
+    w->show();
+    // Opened twice, attached once.
+    w->tree()->setCurrentItem(findItem(w->tree(), QStringLiteral("Wybierz")));
+    w->tree()->setCurrentItem(findItem(w->tree(), QStringLiteral("Inny")));
+    w->tree()->setCurrentItem(findItem(w->tree(), QStringLiteral("Wybierz")));
+    db.companyCodeChanges = 0;
+    auto *view = qobject_cast<TTestCompanyView *>(w->currentView());
+    ASSERT_NE(view, nullptr);
+    int changes = 0;
+    QObject::connect(view, &TCompanySelectionView::OnCompanyChanged, view, [&] { ++changes; });
+    emit view->OnCompanyChanged(QStringLiteral("Nowak"), QStringLiteral("NOW"), QStringLiteral("/firmy/now"));
+    EXPECT_EQ(w->companyLabel()->text(), QStringLiteral(" Bieżąca firma: Nowak, Katalog: NOW"));
+    EXPECT_EQ(db.companyCode, QStringLiteral("NOW"));
+    EXPECT_EQ(db.companyCodeChanges, 1);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(MainWindow, NoLedgerModeNoStripNoReminder)
