@@ -12,9 +12,14 @@
 
 namespace {
 
+#ifndef PAPYRA_DATA_FROM_BIN
+#define PAPYRA_DATA_FROM_BIN "../share/papyra"
+#endif
+
 struct Paths
 {
     QString appDir;
+    bool installed = false;
     QString windowsDir;
     QString systemDir;
     bool ready = false;
@@ -26,8 +31,9 @@ Paths &paths()
     return p;
 }
 
-QString executableDir()
+QString executableDir(bool *installed)
 {
+    *installed = false;
     const QString env = qEnvironmentVariable("PAPYRA_APPDIR").trimmed();
     if (!env.isEmpty())
         return IncludeTrailingBackslash(QDir::cleanPath(env));
@@ -36,7 +42,7 @@ QString executableDir()
         exe = QCoreApplication::applicationFilePath();
     if (exe.isEmpty())
         exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return IncludeTrailingBackslash(QFileInfo(exe).absolutePath().trimmed());
+    return ProgramDirFor(QFileInfo(exe).absolutePath().trimmed(), QStringLiteral(PAPYRA_DATA_FROM_BIN), installed);
 }
 
 QString libraryDir()
@@ -60,7 +66,7 @@ void InitAppPaths()
     if (p.ready)
         return;
     if (p.appDir.isEmpty())
-        p.appDir = executableDir();
+        p.appDir = executableDir(&p.installed);
     p.windowsDir = QStringLiteral("/etc/");
     p.systemDir = libraryDir();
     p.ready = true;
@@ -70,6 +76,40 @@ QString AppDir()
 {
     InitAppPaths();
     return paths().appDir;
+}
+
+bool InstalledLayout()
+{
+    InitAppPaths();
+    return paths().installed;
+}
+
+QString DefaultDatabaseDir()
+{
+    if (!InstalledLayout())
+        return AppDir();
+    QString base = qEnvironmentVariable("XDG_DATA_HOME").trimmed();
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString dir = base + QStringLiteral("/Zelto");
+    QDir().mkpath(dir);
+    return IncludeTrailingBackslash(dir);
+}
+
+QString ProgramDirFor(const QString &exeDir, const QString &dataFromBin, bool *installed)
+{
+    bool inShare = false;
+    QString dir = exeDir;
+    if (!QFileInfo::exists(QDir(exeDir).filePath(QStringLiteral("forms.xml")))) {
+        const QString data = QDir::cleanPath(QDir(exeDir).filePath(dataFromBin));
+        if (QFileInfo(data).isDir()) {
+            dir = data;
+            inShare = true;
+        }
+    }
+    if (installed)
+        *installed = inShare;
+    return IncludeTrailingBackslash(dir);
 }
 
 QString WindowsDir()
@@ -103,5 +143,7 @@ QString ConfigDir()
 void SetAppDirForTesting(const QString &dir)
 {
     // An empty directory goes back to the real one.
-    paths().appDir = dir.isEmpty() ? executableDir() : IncludeTrailingBackslash(dir);
+    Paths &p = paths();
+    p.installed = false;
+    p.appDir = dir.isEmpty() ? executableDir(&p.installed) : IncludeTrailingBackslash(dir);
 }

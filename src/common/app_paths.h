@@ -4,9 +4,20 @@
 
 #include <QString>
 
-// Directory of the running executable (the installation data lies beside it).
-// $PAPYRA_APPDIR overrides it, which the tests use to point at the build directory.
+// The program directory: where the installation data lies. In a build tree that is the
+// directory of the running executable (the build copies the data beside it); in an
+// installed program (executable in <prefix>/bin, no data beside it) it is
+// <prefix>/share/papyra. $PAPYRA_APPDIR overrides it, which the tests use to point at the
+// build directory.
 QString AppDir();
+// True when AppDir() is the data directory of an installed program rather than the
+// executable's own directory.
+bool InstalledLayout();
+// Where the document database lives unless the configuration names another directory:
+// the program directory of a build tree, the user's data directory for an installed
+// program, whose data directory the user may not write ($XDG_DATA_HOME/Zelto, else
+// ~/.local/share/Zelto; created on first use).
+QString DefaultDatabaseDir();
 // Where the old system kept its settings files: "/etc/" here.
 QString WindowsDir();
 // The system library directory (where the C library lives).
@@ -21,3 +32,7 @@ QString HomeDir();
 void InitAppPaths();
 // For tests: point AppDir somewhere else (empty: the real directory again).
 void SetAppDirForTesting(const QString &dir);
+// The program directory an executable in exeDir uses (no environment override): exeDir
+// itself when it holds the catalogue "forms.xml" or when exeDir/dataFromBin is no
+// directory, else that directory. Answers installed = true for the latter.
+QString ProgramDirFor(const QString &exeDir, const QString &dataFromBin, bool *installed = nullptr);

@@ -42,7 +42,7 @@ void TVarkoConfig::applyEmptyDefaults()
     if (m_ldgPath.isEmpty())
         m_ldgPath = defaultLDGPath();
     if (m_databasePath.isEmpty())
-        m_databasePath = AppDir();
+        m_databasePath = DefaultDatabaseDir();
     if (m_ldgpl == 0)
         m_ldgpl = 1;
 }

@@ -53,3 +53,33 @@ TEST(AppPaths, DirectoriesEndWithASeparator)
     EXPECT_TRUE(ConfigDir().endsWith(QLatin1Char('/')));
     EXPECT_EQ(ConfigDir(), qEnvironmentVariable("PAPYRA_CONFIG_DIR") + QLatin1Char('/'));
 }
+
+TEST(AppPaths, ProgramDirectoryOfABuildTreeAndOfAnInstallation)
+{
+    TTestDir dir;
+    dir.write(QStringLiteral("build/forms.xml"), "<forms/>");
+    dir.write(QStringLiteral("build/share/papyra/forms.xml"), "<forms/>");
+    dir.write(QStringLiteral("usr/share/papyra/forms.xml"), "<forms/>");
+    dir.write(QStringLiteral("usr/bin/papyra"), "");
+    dir.write(QStringLiteral("copy/papyra"), "");
+    const QString fromBin = QStringLiteral("../share/papyra");
+    struct Case
+    {
+        const char *exeDir;
+        const char *expected;
+        bool installed;
+    } cases[] = {
+        // The catalogue beside the program: a build tree, whatever else is around.
+        {"build", "build/", false},
+        {"usr/bin", "usr/share/papyra/", true},
+        // Neither beside it nor installed: the program's own directory, as always.
+        {"copy", "copy/", false},
+    };
+    for (const Case &c : cases) {
+        bool installed = !c.installed;
+        EXPECT_EQ(ProgramDirFor(dir.file(QString::fromLatin1(c.exeDir)), fromBin, &installed),
+                  dir.file(QString::fromLatin1(c.expected)))
+            << c.exeDir;
+        EXPECT_EQ(installed, c.installed) << c.exeDir;
+    }
+}
