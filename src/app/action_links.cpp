@@ -1,6 +1,6 @@
 #include "action_links.h"
 
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 
 TActionLinkHandler::TActionLinkHandler(QObject *parent)
     : QObject(parent)

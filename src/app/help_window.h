@@ -3,7 +3,7 @@
 // link "action:..." runs a command of the program instead of navigating (actRun starts
 // another program); every navigation is seen before it happens.
 
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 
 #include <QTextBrowser>
 

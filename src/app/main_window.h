@@ -4,7 +4,7 @@
 // is configured by the attributes of its catalogue entry, so one view class serves many
 // entries.
 
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 
 #include <QHash>
 #include <QPointer>

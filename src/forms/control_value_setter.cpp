@@ -1,6 +1,6 @@
 #include "forms/control_value_setter.h"
 
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 #include "forms/field_controls.h"
 
 #include "common/shared_routines.h"

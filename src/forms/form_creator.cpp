@@ -2,7 +2,7 @@
 
 #include "forms/class_registry.h"
 #include "forms/xml_parser.h"
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 #include "forms/layout_vocabulary.h"
 
 #include "common/user_interface.h"

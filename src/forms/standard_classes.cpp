@@ -3,7 +3,7 @@
 #include "forms/class_registry.h"
 #include "forms/control_value_setter.h"
 #include "forms/form_creator.h"
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 #include "forms/field_controls.h"
 
 void RegisterStandardClasses()

@@ -5,7 +5,7 @@
 #include "forms/form_creator.h"
 #include "forms/xml_parser.h"
 #include "forms/standard_classes.h"
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 #include "forms/field_controls.h"
 
 #include "common/user_interface.h"

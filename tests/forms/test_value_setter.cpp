@@ -1,7 +1,7 @@
 // Reading and writing control values as text.
 
 #include "forms/control_value_setter.h"
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 #include "forms/field_controls.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "forms/controls.h"
+#include "forms/plain_controls.h"
 
 #include "common/app_paths.h"
 #include "common/user_interface.h"
