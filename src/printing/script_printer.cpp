@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 namespace {
 
@@ -213,12 +214,98 @@ void TScriptPrinter::executeRange(int from, int to)
     }
 }
 
+namespace {
+
+// What a command kind's rule says beyond its handler.
+constexpr int kInBlockOnly = 0;
+// Runs wherever it stands, also in a block the runner is passing over: page starts, EVAL
+// and PREPARESQL.
+constexpr int kAnyBlock = 1;
+// An empty font name or size takes the script's default font.
+constexpr int kFontDefaults = 2;
+// X, Y, Width and Height are an area on the page: page and DX/DY offsets applied, and
+// outside the header and footer moved below the header.
+constexpr int kPlaced = 4;
+
+} // namespace
+
+// One command as its handler sees it. The command is a copy: running it may add internal
+// variables to the collection, which moves the stored commands.
+struct TScriptPrinter::TStep
+{
+    int index = 0;
+    TPrintItem it;
+    double x = 0, y = 0, w = 0, h = 0; // only for placed commands
+    int next = 0;                      // the command that runs after this one
+    bool stop = false;                 // the range being run ends here
+};
+
+struct TScriptPrinter::TCommandRule
+{
+    TPrintItemKind kind;
+    int flags;
+    void (TScriptPrinter::*run)(TStep &); // none: the command only marks a place
+};
+
+const TScriptPrinter::TCommandRule &TScriptPrinter::ruleOf(TPrintItemKind kind)
+{
+    static constexpr TCommandRule rules[] = {
+        {pkNone, kInBlockOnly, nullptr},
+        {pkText, kPlaced | kFontDefaults, &TScriptPrinter::runText},
+        {pkRect, kPlaced, &TScriptPrinter::runRect},
+        {pkBox, kPlaced, &TScriptPrinter::runBox},
+        {pkImage, kPlaced, &TScriptPrinter::runImage},
+        {pkLine, kPlaced, &TScriptPrinter::runLine},
+        {pkBarCode, kPlaced, &TScriptPrinter::runBarCode},
+        {pkPage, kAnyBlock, &TScriptPrinter::runPage},
+        {pkPos, kPlaced, &TScriptPrinter::runPos},
+        {pkFont, kFontDefaults, &TScriptPrinter::runFont},
+        {pkTextLine, kFontDefaults, &TScriptPrinter::runTextLine},
+        {pkEmptyLine, kInBlockOnly, &TScriptPrinter::runEmptyLine},
+        {pkBack, kInBlockOnly, &TScriptPrinter::runBack},
+        {pkSetDX, kPlaced, &TScriptPrinter::runSetDX},
+        {pkSetDY, kPlaced, &TScriptPrinter::runSetDY},
+        {pkLabel, kInBlockOnly, nullptr},
+        {pkRepeat, kPlaced, &TScriptPrinter::runRepeat},
+        {pkBlockStart, kInBlockOnly, nullptr},
+        {pkBlockEnd, kInBlockOnly, &TScriptPrinter::runBlockEnd},
+        {pkCall, kPlaced, &TScriptPrinter::runCall},
+        {pkRepeatCall, kPlaced, &TScriptPrinter::runRepeatCall},
+        {pkSet, kInBlockOnly, &TScriptPrinter::runSet},
+        {pkEval, kAnyBlock, &TScriptPrinter::runEval},
+        {pkRepeatPage, kInBlockOnly, &TScriptPrinter::runRepeatPage},
+        {pkNextRecord, kInBlockOnly, &TScriptPrinter::runRecordMove},
+        {pkPrevRecord, kInBlockOnly, &TScriptPrinter::runRecordMove},
+        {pkDataSetCommand, kInBlockOnly, &TScriptPrinter::runDataSetCommand},
+        {pkPrepareSql, kAnyBlock, &TScriptPrinter::runPrepareSql},
+        {pkMessage, kInBlockOnly, &TScriptPrinter::runMessage},
+        {pkTextBlock, kPlaced, &TScriptPrinter::runTextBlock},
+        {pkEndTextBlock, kInBlockOnly, &TScriptPrinter::runEndTextBlock},
+        {pkBlackMode, kInBlockOnly, &TScriptPrinter::runBlackMode},
+        {pkColorMode, kInBlockOnly, &TScriptPrinter::runColorMode},
+        {pkTransparent, kInBlockOnly, &TScriptPrinter::runTransparent},
+        {pkOpaque, kInBlockOnly, &TScriptPrinter::runOpaque},
+        {pkFill, kInBlockOnly, &TScriptPrinter::runFill},
+        {pkNoFill, kInBlockOnly, &TScriptPrinter::runNoFill},
+    };
+    static_assert(std::size(rules) == size_t(pkNoFill) + 1, "one rule for every command kind");
+    static_assert(
+        [] {
+            for (size_t i = 0; i < std::size(rules); ++i) {
+                if (size_t(rules[i].kind) != i)
+                    return false;
+            }
+            return true;
+        }(),
+        "rules are listed in the order of the kinds");
+    return rules[size_t(kind)];
+}
+
 void TScriptPrinter::execute(int index, int &next, bool &stop)
 {
-    // Copies: executing a command may append internal variables to the collection.
-    TPrintItem &ref = m_items.item(index);
-    const TPrintItemKind kind = ref.Kind;
-    if (kind != pkPage && kind != pkEval && kind != pkPrepareSql && ref.Block != m_currentBlock)
+    const TPrintItem &ref = m_items.item(index);
+    const TCommandRule &rule = ruleOf(ref.Kind);
+    if (!(rule.flags & kAnyBlock) && ref.Block != m_currentBlock)
         return;
     if (ref.Block == TPrintItems::InternalVarBlock)
         return;
@@ -226,353 +313,426 @@ void TScriptPrinter::execute(int index, int &next, bool &stop)
         return;
 
     TPrintState &st = m_items.State();
-    TPrintItem it = m_items.item(index);
-    if (kind == pkText || kind == pkFont || kind == pkTextLine) {
+    TStep step;
+    step.index = index;
+    step.it = m_items.item(index);
+    step.next = next;
+    TPrintItem &it = step.it;
+    if (rule.flags & kFontDefaults) {
         if (it.FontName.trimmed().isEmpty())
             it.FontName = st.defaultFont.name;
         if (it.FontSize == 0)
             it.FontSize = int(st.defaultFont.size);
         QCoreApplication::processEvents();
     }
-
-    double x = 0, y = 0, w = 0, h = 0;
-    switch (kind) {
-    case pkText: case pkRect: case pkBox: case pkImage: case pkLine: case pkPos: case pkSetDX: case pkSetDY:
-    case pkRepeat: case pkCall: case pkRepeatCall: case pkTextBlock: case pkBarCode: {
-        x = number(it.X) + st.pageX + st.dx;
-        y = number(it.Y) + st.pageY + st.dy;
+    if (rule.flags & kPlaced) {
+        step.x = number(it.X) + st.pageX + st.dx;
+        step.y = number(it.Y) + st.pageY + st.dy;
         if (it.Block != kHeader && it.Block != kFooter)
-            y += st.headerHeight;
-        w = number(it.Width);
-        h = number(it.Height);
-        break;
+            step.y += st.headerHeight;
+        step.w = number(it.Width);
+        step.h = number(it.Height);
     }
-    default:
-        break;
-    }
+    if (rule.run)
+        (this->*rule.run)(step);
+    next = step.next;
+    stop = step.stop;
+}
 
-    switch (kind) {
-    case pkText: {
-        bool pushed = false;
-        if (!it.DefaultFont) {
-            m_engine.PushFont();
-            pushed = true;
-            TMWFontInfo f;
-            f.name = it.FontName;
-            f.size = it.FontSize;
-            f.style = it.FontStyle;
-            f.color = it.Color;
-            m_engine.SetFont(f);
-        }
-        QString value = objectValue(index, it);
-        if (it.BlankZero && IsNumber(value) && ParseNumber(value) == 0)
-            value.clear();
-        bool angled = false;
-        if (!it.Angle.trimmed().isEmpty()) {
-            m_engine.SetFontAngle(int(std::lround(number(it.Angle))));
-            angled = true;
-        }
-        value.replace(QStringLiteral("__br__"), QStringLiteral("\r\n"));
-        if (w > 0) {
-            if (it.Clip) {
-                while (!value.isEmpty() && m_engine.TextWidth(value) > w)
-                    value.chop(1);
-                m_engine.WriteText(value, y, x);
-            } else {
-                const bool paging = m_engine.automaticPaging();
-                m_engine.setAutomaticPaging(true);
-                m_engine.WriteWrapped(value, false, false, y, x + w, x);
-                m_engine.setAutomaticPaging(paging);
-            }
-        } else if (it.Align == QLatin1String("C")) {
-            m_engine.WriteCentered(value, y, x);
-        } else if (it.Align == QLatin1String("R")) {
-            m_engine.WriteRight(value, y, x);
-        } else {
+// ---------------------------------------------------------------- objects on the page
+
+void TScriptPrinter::runText(TStep &step)
+{
+    const TPrintItem &it = step.it;
+    const double x = step.x, y = step.y, w = step.w;
+    bool pushed = false;
+    if (!it.DefaultFont) {
+        m_engine.PushFont();
+        pushed = true;
+        TMWFontInfo f;
+        f.name = it.FontName;
+        f.size = it.FontSize;
+        f.style = it.FontStyle;
+        f.color = it.Color;
+        m_engine.SetFont(f);
+    }
+    QString value = objectValue(step.index, it);
+    if (it.BlankZero && IsNumber(value) && ParseNumber(value) == 0)
+        value.clear();
+    bool angled = false;
+    if (!it.Angle.trimmed().isEmpty()) {
+        m_engine.SetFontAngle(int(std::lround(number(it.Angle))));
+        angled = true;
+    }
+    value.replace(QStringLiteral("__br__"), QStringLiteral("\r\n"));
+    if (w > 0) {
+        if (it.Clip) {
+            while (!value.isEmpty() && m_engine.TextWidth(value) > w)
+                value.chop(1);
             m_engine.WriteText(value, y, x);
+        } else {
+            const bool paging = m_engine.automaticPaging();
+            m_engine.setAutomaticPaging(true);
+            m_engine.WriteWrapped(value, false, false, y, x + w, x);
+            m_engine.setAutomaticPaging(paging);
         }
-        const double width = m_engine.TextWidth(value);
-        m_items.item(index).MeasuredWidth = m_engine.measurement() == mtPixels
-                                                ? QString::number(std::lround(width))
-                                                : QString::number(width, 'f', 2);
-        if (pushed)
-            m_engine.PopFont();
-        if (angled)
-            m_engine.SetFontAngle(0);
-        break;
+    } else if (it.Align == QLatin1String("C")) {
+        m_engine.WriteCentered(value, y, x);
+    } else if (it.Align == QLatin1String("R")) {
+        m_engine.WriteRight(value, y, x);
+    } else {
+        m_engine.WriteText(value, y, x);
     }
-    case pkRect: {
-        m_engine.SetPenColor(it.Color);
-        const double radius = number(it.Radius);
-        if (radius > 0)
-            m_engine.DrawRoundRect(it.PenWidth, it.PenInMM, radius, y + h, x + w, y, x);
-        else
-            m_engine.DrawRect(it.PenWidth, it.PenInMM, y + h, x + w, y, x);
-        break;
+    const double width = m_engine.TextWidth(value);
+    m_items.item(step.index).MeasuredWidth = m_engine.measurement() == mtPixels ? QString::number(std::lround(width))
+                                                                                : QString::number(width, 'f', 2);
+    if (pushed)
+        m_engine.PopFont();
+    if (angled)
+        m_engine.SetFontAngle(0);
+}
+
+void TScriptPrinter::runRect(TStep &step)
+{
+    const TPrintItem &it = step.it;
+    m_engine.SetPenColor(it.Color);
+    const double radius = number(it.Radius);
+    if (radius > 0)
+        m_engine.DrawRoundRect(it.PenWidth, it.PenInMM, radius, step.y + step.h, step.x + step.w, step.y, step.x);
+    else
+        m_engine.DrawRect(it.PenWidth, it.PenInMM, step.y + step.h, step.x + step.w, step.y, step.x);
+}
+
+void TScriptPrinter::runBox(TStep &step)
+{
+    const TPrintItem &it = step.it;
+    const double x = step.x, y = step.y, w = step.w, h = step.h;
+    const double radius = number(it.Radius);
+    const bool fill = m_items.State().fillMode;
+    if (fill && radius <= 0)
+        m_engine.FillBoxWithPen(it.PenWidth, it.PenInMM, it.Color, y + h, x + w, y, x);
+    else if (fill)
+        m_engine.FillRoundBox(it.PenWidth, it.Color, false, radius, y + h, x + w, y, x);
+    else if (radius > 0)
+        m_engine.DrawRoundRect(it.PenWidth, it.PenInMM, radius, y + h, x + w, y, x);
+    else
+        m_engine.DrawRect(it.PenWidth, it.PenInMM, y + h, x + w, y, x);
+}
+
+void TScriptPrinter::runLine(TStep &step)
+{
+    const TPrintItem &it = step.it;
+    m_engine.SetPenColor(it.Color);
+    m_engine.DrawLine(it.PenWidth, it.PenInMM, step.y + step.h, step.x + step.w, step.y, step.x);
+}
+
+void TScriptPrinter::runImage(TStep &step)
+{
+    if (!m_items.State().graphicsOn)
+        return;
+    const QString file = ResolvePath(step.it.Target2);
+    const QString ext = QLatin1Char('.') + QFileInfo(file).suffix().trimmed().toUpper();
+    static const QStringList accepted = {QStringLiteral(".JPG"), QStringLiteral(".JPEG"), QStringLiteral(".BMP"),
+                                         QStringLiteral(".GIF"), QStringLiteral(".WMF"), QStringLiteral(".ICO")};
+    if (!QFileInfo(file).isFile() || !accepted.contains(ext) || ext == QLatin1String(".WMF"))
+        return; // metafiles are accepted by the language but not kept by the recorder
+    QImageReader reader(file);
+    reader.setAllocationLimit(256);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return;
+    if (step.w == 0)
+        step.w = m_engine.DeviceToUnitX(picture.width());
+    if (step.h == 0)
+        step.h = m_engine.DeviceToUnitY(picture.height());
+    m_engine.DrawPicture(picture, step.h, step.w, step.y, step.x);
+}
+
+void TScriptPrinter::runBarCode(TStep &step)
+{
+    if (!m_items.State().graphicsOn)
+        return;
+    const QImage bars = RenderEan13(objectValue(step.index, step.it));
+    if (bars.isNull())
+        return;
+    if (step.w == 0 || step.h == 0) {
+        step.w = m_engine.DeviceToUnitX(bars.width());
+        step.h = m_engine.DeviceToUnitY(bars.height());
     }
-    case pkBox: {
-        const double radius = number(it.Radius);
-        if (st.fillMode && radius <= 0)
-            m_engine.FillBoxWithPen(it.PenWidth, it.PenInMM, it.Color, y + h, x + w, y, x);
-        else if (st.fillMode)
-            m_engine.FillRoundBox(it.PenWidth, it.Color, false, radius, y + h, x + w, y, x);
-        else if (radius > 0)
-            m_engine.DrawRoundRect(it.PenWidth, it.PenInMM, radius, y + h, x + w, y, x);
-        else
-            m_engine.DrawRect(it.PenWidth, it.PenInMM, y + h, x + w, y, x);
-        break;
-    }
-    case pkLine:
-        m_engine.SetPenColor(it.Color);
-        m_engine.DrawLine(it.PenWidth, it.PenInMM, y + h, x + w, y, x);
-        break;
-    case pkImage: {
-        if (!st.graphicsOn)
-            break;
-        const QString file = ResolvePath(it.Target2);
-        const QString ext = QLatin1Char('.') + QFileInfo(file).suffix().trimmed().toUpper();
-        static const QStringList accepted = {QStringLiteral(".JPG"), QStringLiteral(".JPEG"), QStringLiteral(".BMP"),
-                                             QStringLiteral(".GIF"), QStringLiteral(".WMF"), QStringLiteral(".ICO")};
-        if (!QFileInfo(file).isFile() || !accepted.contains(ext) || ext == QLatin1String(".WMF"))
-            break; // metafiles are accepted by the language but not kept by the recorder
-        QImageReader reader(file);
-        reader.setAllocationLimit(256);
-        const QImage picture = reader.read();
-        if (picture.isNull())
-            break;
-        if (w == 0)
-            w = m_engine.DeviceToUnitX(picture.width());
-        if (h == 0)
-            h = m_engine.DeviceToUnitY(picture.height());
-        m_engine.DrawPicture(picture, h, w, y, x);
-        break;
-    }
-    case pkBarCode: {
-        if (!st.graphicsOn)
-            break;
-        QString value = objectValue(index, it);
-        const QImage bars = RenderEan13(value);
-        if (bars.isNull())
-            break;
-        if (w == 0 || h == 0) {
-            w = m_engine.DeviceToUnitX(bars.width());
-            h = m_engine.DeviceToUnitY(bars.height());
-        }
-        m_engine.DrawPicture(bars, h, w, y, x);
-        break;
-    }
-    case pkPage: {
-        if (m_items.PageCounter > 0) {
-            printFooter();
-            m_engine.NewPage();
-        }
-        ++m_items.PageCounter;
-        st.pageX = number(it.X);
-        st.pageY = number(it.Y);
-        m_engine.SetY(st.pageY);
-        printHeader();
-        m_engine.SetDetailArea(m_engine.LinesPerPage() * m_engine.LineHeight(), 0);
-        break;
-    }
-    case pkFont: {
-        st.defaultFont.name = it.FontName;
-        st.defaultFont.size = it.FontSize;
-        st.defaultFont.style = it.FontStyle;
-        st.defaultFont.color = it.Color;
-        m_engine.SetFont(st.defaultFont);
-        break;
-    }
-    case pkTextBlock:
-        m_textBlockOpen = true;
-        m_items.InTextBlock = true;
-        st.cursorX = x;
-        st.cursorY = y;
-        m_engine.SetY(y);
-        break;
-    case pkEndTextBlock:
-        m_textBlockOpen = false;
-        m_items.InTextBlock = false;
-        break;
-    case pkPos:
-        if (m_textBlockOpen) {
-            st.cursorX = x;
-            st.cursorY = y;
-            m_engine.SetY(y);
-        }
-        break;
-    case pkTextLine: {
-        if (!m_textBlockOpen)
-            break;
-        QString text = it.Expression;
-        if (trimmedUpper(text).startsWith(QLatin1String("STR ")))
-            m_items.Evaluate(text);
-        else
-            text = m_items.SubstituteBrackets(text);
-        const double right = m_engine.PageWidth() - m_engine.RightStrip();
-        m_engine.WriteWrapped(text, false, false, st.cursorY, right, st.cursorX);
-        st.cursorY = m_engine.GetY();
-        checkOverflow();
-        break;
-    }
-    case pkEmptyLine:
-        if (m_textBlockOpen) {
-            st.cursorY += m_engine.LineHeight();
-            checkOverflow();
-        }
-        break;
-    case pkBack:
-        if (m_textBlockOpen)
-            st.cursorY -= m_engine.LineHeight();
-        break;
-    case pkSetDX:
-        st.dx = number(it.X) + st.baseDX;
-        break;
-    case pkSetDY:
-        st.dy = number(it.Y) + st.baseDY;
-        break;
-    case pkLabel:
-    case pkBlockStart:
-        break;
-    case pkRepeat: {
-        if (m_repeating)
-            break;
-        int start = -1;
-        int end = -1;
-        for (int i = 0; i < m_items.count(); ++i) {
-            const TPrintItem &c = m_items.item(i);
-            if (c.Kind != pkLabel)
-                continue;
-            if (start < 0 && c.Target == it.Target)
-                start = i;
-            if (end < 0 && c.Target == it.Target2)
-                end = i;
-        }
-        if (start < 0)
-            start = 0;
-        if (end < 0 || end <= start)
-            break;
-        int count = int(std::lround(number(it.Count)));
-        if (count == 0)
-            count = 1;
-        count = std::min(count, kMaxRepetitions);
-        const double stepX = number(it.X);
-        const double stepY = number(it.Y);
-        const double savedX = st.pageX;
-        const double savedY = st.pageY;
-        for (int k = 1; k <= count && !m_abort; ++k) {
-            st.pageX += stepX;
-            st.pageY += stepY;
-            m_repeating = true;
-            try {
-                executeRange(start, end - 1);
-            } catch (const std::exception &) {
-                // A failing repetition does not end the run.
-            }
-            m_repeating = false;
-        }
-        st.pageX = savedX;
-        st.pageY = savedY;
-        break;
-    }
-    case pkCall:
-        callProcedure(it.Target, number(it.X), number(it.Y));
-        break;
-    case pkRepeatCall: {
-        const int count = std::min(int(std::lround(number(it.Count))), kMaxRepetitions);
-        if (count <= 0)
-            break;
-        const double stepX = number(it.X);
-        const double stepY = number(it.Y);
-        const double savedDX = st.dx;
-        const double savedDY = st.dy;
-        for (int k = 0; k < count && !m_abort; ++k)
-            callProcedure(it.Target, stepX * k, stepY * k);
-        st.dx = savedDX;
-        st.dy = savedDY;
-        break;
-    }
-    case pkSet: {
-        QString value = it.Expression;
-        m_items.Evaluate(value);
-        for (int i = 0; i < m_items.count(); ++i) {
-            if (m_items.item(i).VarName == it.VarName) {
-                m_items.item(i).Target = value;
-                break;
-            }
-        }
-        break;
-    }
-    case pkEval:
-        m_items.ApplyFunction(it.FuncName, it.Target);
-        break;
-    case pkRepeatPage: {
-        if (m_repeating || it.Condition.isEmpty() || m_items.PageCounter > 999998)
-            break;
-        // The counter never moves on a repeated page, so the document size bounds the loop.
-        if (m_engine.totalPages() >= kMaxPages) {
-            m_abort = true;
-            break;
-        }
-        const int page = StrToIntIfInteger(it.Count.trimmed());
-        int target = 0;
-        for (int i = 0; i < m_items.count(); ++i) {
-            if (m_items.item(i).PageNo == page && m_items.item(i).Block != TPrintItems::InternalVarBlock) {
-                target = i;
-                break;
-            }
-        }
+    m_engine.DrawPicture(bars, step.h, step.w, step.y, step.x);
+}
+
+// ---------------------------------------------------------------- pages, fonts and text blocks
+
+void TScriptPrinter::runPage(TStep &step)
+{
+    TPrintState &st = m_items.State();
+    if (m_items.PageCounter > 0) {
         printFooter();
         m_engine.NewPage();
-        printHeader();
-        next = target;
-        break;
     }
-    case pkNextRecord:
-    case pkPrevRecord:
-        if (m_repeating && m_items.TableRecordCount > 0 && m_items.TableRecNo >= m_items.TableRecordCount) {
-            stop = true;
+    ++m_items.PageCounter;
+    st.pageX = number(step.it.X);
+    st.pageY = number(step.it.Y);
+    m_engine.SetY(st.pageY);
+    printHeader();
+    m_engine.SetDetailArea(m_engine.LinesPerPage() * m_engine.LineHeight(), 0);
+}
+
+void TScriptPrinter::runFont(TStep &step)
+{
+    TMWFontInfo &font = m_items.State().defaultFont;
+    font.name = step.it.FontName;
+    font.size = step.it.FontSize;
+    font.style = step.it.FontStyle;
+    font.color = step.it.Color;
+    m_engine.SetFont(font);
+}
+
+void TScriptPrinter::runTextBlock(TStep &step)
+{
+    TPrintState &st = m_items.State();
+    m_textBlockOpen = true;
+    m_items.InTextBlock = true;
+    st.cursorX = step.x;
+    st.cursorY = step.y;
+    m_engine.SetY(step.y);
+}
+
+void TScriptPrinter::runEndTextBlock(TStep &)
+{
+    m_textBlockOpen = false;
+    m_items.InTextBlock = false;
+}
+
+void TScriptPrinter::runPos(TStep &step)
+{
+    if (!m_textBlockOpen)
+        return;
+    TPrintState &st = m_items.State();
+    st.cursorX = step.x;
+    st.cursorY = step.y;
+    m_engine.SetY(step.y);
+}
+
+void TScriptPrinter::runTextLine(TStep &step)
+{
+    if (!m_textBlockOpen)
+        return;
+    TPrintState &st = m_items.State();
+    QString text = step.it.Expression;
+    if (trimmedUpper(text).startsWith(QLatin1String("STR ")))
+        m_items.Evaluate(text);
+    else
+        text = m_items.SubstituteBrackets(text);
+    const double right = m_engine.PageWidth() - m_engine.RightStrip();
+    m_engine.WriteWrapped(text, false, false, st.cursorY, right, st.cursorX);
+    st.cursorY = m_engine.GetY();
+    checkOverflow();
+}
+
+void TScriptPrinter::runEmptyLine(TStep &)
+{
+    if (!m_textBlockOpen)
+        return;
+    m_items.State().cursorY += m_engine.LineHeight();
+    checkOverflow();
+}
+
+void TScriptPrinter::runBack(TStep &)
+{
+    if (m_textBlockOpen)
+        m_items.State().cursorY -= m_engine.LineHeight();
+}
+
+void TScriptPrinter::runSetDX(TStep &step)
+{
+    TPrintState &st = m_items.State();
+    st.dx = number(step.it.X) + st.baseDX;
+}
+
+void TScriptPrinter::runSetDY(TStep &step)
+{
+    TPrintState &st = m_items.State();
+    st.dy = number(step.it.Y) + st.baseDY;
+}
+
+// ---------------------------------------------------------------- flow
+
+void TScriptPrinter::runRepeat(TStep &step)
+{
+    if (m_repeating)
+        return;
+    const TPrintItem &it = step.it;
+    int start = -1;
+    int end = -1;
+    for (int i = 0; i < m_items.count(); ++i) {
+        const TPrintItem &c = m_items.item(i);
+        if (c.Kind != pkLabel)
+            continue;
+        if (start < 0 && c.Target == it.Target)
+            start = i;
+        if (end < 0 && c.Target == it.Target2)
+            end = i;
+    }
+    if (start < 0)
+        start = 0;
+    if (end < 0 || end <= start)
+        return;
+    int count = int(std::lround(number(it.Count)));
+    if (count == 0)
+        count = 1;
+    count = std::min(count, kMaxRepetitions);
+    TPrintState &st = m_items.State();
+    const double stepX = number(it.X);
+    const double stepY = number(it.Y);
+    const double savedX = st.pageX;
+    const double savedY = st.pageY;
+    for (int k = 1; k <= count && !m_abort; ++k) {
+        st.pageX += stepX;
+        st.pageY += stepY;
+        m_repeating = true;
+        try {
+            executeRange(start, end - 1);
+        } catch (const std::exception &) {
+            // A failing repetition does not end the run.
+        }
+        m_repeating = false;
+    }
+    st.pageX = savedX;
+    st.pageY = savedY;
+}
+
+void TScriptPrinter::runCall(TStep &step)
+{
+    callProcedure(step.it.Target, number(step.it.X), number(step.it.Y));
+}
+
+void TScriptPrinter::runRepeatCall(TStep &step)
+{
+    const TPrintItem &it = step.it;
+    const int count = std::min(int(std::lround(number(it.Count))), kMaxRepetitions);
+    if (count <= 0)
+        return;
+    TPrintState &st = m_items.State();
+    const double stepX = number(it.X);
+    const double stepY = number(it.Y);
+    const double savedDX = st.dx;
+    const double savedDY = st.dy;
+    for (int k = 0; k < count && !m_abort; ++k)
+        callProcedure(it.Target, stepX * k, stepY * k);
+    st.dx = savedDX;
+    st.dy = savedDY;
+}
+
+void TScriptPrinter::runRepeatPage(TStep &step)
+{
+    const TPrintItem &it = step.it;
+    if (m_repeating || it.Condition.isEmpty() || m_items.PageCounter > 999998)
+        return;
+    // The counter never moves on a repeated page, so the document size bounds the loop.
+    if (m_engine.totalPages() >= kMaxPages) {
+        m_abort = true;
+        return;
+    }
+    const int page = StrToIntIfInteger(it.Count.trimmed());
+    int target = 0;
+    for (int i = 0; i < m_items.count(); ++i) {
+        if (m_items.item(i).PageNo == page && m_items.item(i).Block != TPrintItems::InternalVarBlock) {
+            target = i;
             break;
         }
-        m_items.MoveTableRecord(it.Target, kind == pkPrevRecord);
-        break;
-    case pkDataSetCommand:
-        m_items.DataSetCommand(it.QueryName);
-        break;
-    case pkPrepareSql:
-        m_items.PrepareQuery(it.Block, it.SqlParams);
-        break;
-    case pkMessage: {
-        QString value = it.Expression;
-        m_items.Evaluate(value);
-        m_items.item(index).Target = value;
-        ShowBox(bkInformation, QStringLiteral("Command nr: ") + QString::number(index + 1) + QStringLiteral("\r\n")
-                                   + QStringLiteral("Expression: ") + it.Expression + QStringLiteral("\r\n\r\n") + value);
-        break;
     }
-    case pkBlackMode:
-        st.blackMode = true;
-        break;
-    case pkColorMode:
-        st.blackMode = false;
-        break;
-    case pkTransparent:
-        m_engine.setTransparent(true);
-        break;
-    case pkOpaque:
-        m_engine.setTransparent(false);
-        break;
-    case pkFill:
-        st.fillMode = true;
-        break;
-    case pkNoFill:
-        st.fillMode = false;
-        break;
-    case pkBlockEnd:
-        stop = true;
-        break;
-    case pkNone:
-        break;
+    printFooter();
+    m_engine.NewPage();
+    printHeader();
+    step.next = target;
+}
+
+void TScriptPrinter::runBlockEnd(TStep &step)
+{
+    step.stop = true;
+}
+
+// ---------------------------------------------------------------- values and data
+
+void TScriptPrinter::runSet(TStep &step)
+{
+    QString value = step.it.Expression;
+    m_items.Evaluate(value);
+    for (int i = 0; i < m_items.count(); ++i) {
+        if (m_items.item(i).VarName == step.it.VarName) {
+            m_items.item(i).Target = value;
+            break;
+        }
     }
+}
+
+void TScriptPrinter::runEval(TStep &step)
+{
+    m_items.ApplyFunction(step.it.FuncName, step.it.Target);
+}
+
+void TScriptPrinter::runRecordMove(TStep &step)
+{
+    // In a repetition the last record ends the repeated range instead of staying put.
+    if (m_repeating && m_items.TableRecordCount > 0 && m_items.TableRecNo >= m_items.TableRecordCount) {
+        step.stop = true;
+        return;
+    }
+    m_items.MoveTableRecord(step.it.Target, step.it.Kind == pkPrevRecord);
+}
+
+void TScriptPrinter::runDataSetCommand(TStep &step)
+{
+    m_items.DataSetCommand(step.it.QueryName);
+}
+
+void TScriptPrinter::runPrepareSql(TStep &step)
+{
+    m_items.PrepareQuery(step.it.Block, step.it.SqlParams);
+}
+
+void TScriptPrinter::runMessage(TStep &step)
+{
+    QString value = step.it.Expression;
+    m_items.Evaluate(value);
+    m_items.item(step.index).Target = value;
+    ShowBox(bkInformation, QStringLiteral("Command nr: ") + QString::number(step.index + 1) + QStringLiteral("\r\n")
+                               + QStringLiteral("Expression: ") + step.it.Expression + QStringLiteral("\r\n\r\n")
+                               + value);
+}
+
+// ---------------------------------------------------------------- modes
+
+void TScriptPrinter::runBlackMode(TStep &)
+{
+    m_items.State().blackMode = true;
+}
+
+void TScriptPrinter::runColorMode(TStep &)
+{
+    m_items.State().blackMode = false;
+}
+
+void TScriptPrinter::runTransparent(TStep &)
+{
+    m_engine.setTransparent(true);
+}
+
+void TScriptPrinter::runOpaque(TStep &)
+{
+    m_engine.setTransparent(false);
+}
+
+void TScriptPrinter::runFill(TStep &)
+{
+    m_items.State().fillMode = true;
+}
+
+void TScriptPrinter::runNoFill(TStep &)
+{
+    m_items.State().fillMode = false;
 }
 
 QString TScriptPrinter::objectValue(int index, const TPrintItem &it)

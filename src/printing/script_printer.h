@@ -76,10 +76,51 @@ public:
     bool loadFailed() const { return m_loadFailed; }
 
 private:
+    struct TStep;
+    struct TCommandRule;
+    // The rule of a command kind: where it runs, what it reads first and its handler.
+    static const TCommandRule &ruleOf(TPrintItemKind kind);
+
     bool run(bool preview);
     void loadParamsFile();
     void executeRange(int from, int to); // 0-based, inclusive
     void execute(int index, int &next, bool &stop);
+
+    // One handler per command kind; the table in ruleOf says which.
+    void runText(TStep &step);
+    void runRect(TStep &step);
+    void runBox(TStep &step);
+    void runLine(TStep &step);
+    void runImage(TStep &step);
+    void runBarCode(TStep &step);
+    void runPage(TStep &step);
+    void runFont(TStep &step);
+    void runTextBlock(TStep &step);
+    void runEndTextBlock(TStep &step);
+    void runPos(TStep &step);
+    void runTextLine(TStep &step);
+    void runEmptyLine(TStep &step);
+    void runBack(TStep &step);
+    void runSetDX(TStep &step);
+    void runSetDY(TStep &step);
+    void runRepeat(TStep &step);
+    void runCall(TStep &step);
+    void runRepeatCall(TStep &step);
+    void runSet(TStep &step);
+    void runEval(TStep &step);
+    void runRepeatPage(TStep &step);
+    void runRecordMove(TStep &step);
+    void runDataSetCommand(TStep &step);
+    void runPrepareSql(TStep &step);
+    void runMessage(TStep &step);
+    void runBlackMode(TStep &step);
+    void runColorMode(TStep &step);
+    void runTransparent(TStep &step);
+    void runOpaque(TStep &step);
+    void runFill(TStep &step);
+    void runNoFill(TStep &step);
+    void runBlockEnd(TStep &step);
+
     // The value a text or bar-code object prints (its parameter or its expression), kept in
     // the object's Target for later references.
     QString objectValue(int index, const TPrintItem &it);

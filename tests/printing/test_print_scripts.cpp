@@ -357,6 +357,70 @@ TEST(PrintScripts, ParamsFileAndScriptName)
     EXPECT_EQ(TScriptPrinter::GetScriptName(dir.file(QStringLiteral("none.scr"))), QString());
 }
 
+// What each command kind's rule says beyond its own work: where it runs, where it lands on
+// the page, and how it steers a repetition.
+TEST(PrintScripts, CommandRulesTable)
+{
+    const struct
+    {
+        const char *name;
+        QStringList script;
+        QStringList texts;
+    } cases[] = {
+        {"EVAL in a procedure runs also when the procedure is passed over",
+         L({"SET N = STR '1'", "PROCEDURE P", "EVAL INC N,1", "ENDPROC", "PAGE 0,0", "T=0,0|STR N"}),
+         L({"page 1", "text 0.00 0.00 \"2\""})},
+        {"SET in a procedure runs only when the procedure is called",
+         L({"SET N = STR '1'", "PROCEDURE P", "SET N = STR '5'", "ENDPROC", "PAGE 0,0", "T=0,0|STR N"}),
+         L({"page 1", "text 0.00 0.00 \"1\""})},
+        {"POS moves the cursor of a TEXT block and BACK goes up a line",
+         L({"PAGE 0,0", "TEXT 10,20", "a", "POS=30,40", "b", "BACK", "c", "ENDTEXT"}),
+         L({"page 1", "text 10.00 20.00 \"a\"", "text 30.00 40.00 \"b\"", "text 30.00 40.00 \"c\""})},
+        {"objects and TEXT blocks take DX, DY and the header height",
+         L({"HEADER 5", "ENDHEADER", "PAGE 0,0", "DX=3", "DY=4", "T=1,1|STR 'a'", "TEXT 10,10", "b", "ENDTEXT"}),
+         L({"page 1", "text 4.00 10.00 \"a\"", "text 13.00 19.00 \"b\""})},
+        {"NEXTRECORD ends a repetition at the last record",
+         L({"PAGE 0,0", "LABEL X", "NEXTRECORD T1", "T=0,0|STR [1]", "LABEL Y", "REPEAT X,Y,,0,5,10"}),
+         L({"page 1", "text 0.00 0.00 \"a\"", "text 0.00 5.00 \"b\"", "text 0.00 10.00 \"c\""})},
+        {"PREVRECORD goes back a record",
+         L({"PAGE 0,0", "NEXTRECORD T1", "NEXTRECORD T1", "PREVRECORD T1", "T=0,0|STR [1]"}),
+         L({"page 1", "text 0.00 0.00 \"a\""})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TScriptRun run = RunScript(c.script, {}, [](TScriptPrinter &p, TTestDir &dir) {
+            p.setDataFile(dir.write(QStringLiteral("data.txt"), "TABLE T1,1,1\r\na\r\nb\r\nc\r\nENDTABLE\r\n"));
+        });
+        EXPECT_EQ(TextsOf(run.dump), c.texts);
+    }
+}
+
+TEST(PrintScripts, RepetitionsAndTheCommandCountAreBounded)
+{
+    const struct
+    {
+        const char *name;
+        QStringList script;
+        qsizetype texts;
+    } cases[] = {
+        {"REPEATCALL", L({"PROCEDURE P", "T=0,0|STR 'r'", "ENDPROC", "PAGE 0,0", "REPEATCALL P,0,0,20000"}),
+         TScriptPrinter::kMaxRepetitions},
+        {"REPEAT, after the range's own run",
+         L({"PAGE 0,0", "LABEL A", "T=0,0|STR 'x'", "LABEL B", "REPEAT A,B,,0,0,20000"}),
+         TScriptPrinter::kMaxRepetitions + 1},
+        // 10000 x 10000 calls would run for hours; the run ends at the command limit and
+        // nothing after it prints.
+        {"commands",
+         L({"PROCEDURE Q", "SET A = STR 'x'", "ENDPROC", "PROCEDURE P", "REPEATCALL Q,0,0,10000", "ENDPROC",
+            "PAGE 0,0", "T=0,0|STR 'before'", "REPEATCALL P,0,0,10000", "T=0,0|STR 'after'"}),
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LinesOf(RunScript(c.script).dump, QStringLiteral("text")).size(), c.texts);
+    }
+}
+
 struct TRangeUi : TPrintUi
 {
     int rangeQuestions = 0;
