@@ -259,6 +259,107 @@ void TPrintItems::readLines(const QString &text)
     }
 }
 
+namespace {
+
+// Where a line carries its command word.
+enum TWordPlace {
+    wpFirstWord, // "CALL P,1,2"
+    wpBeforeEq   // "FONT=Arial,10"
+};
+
+// Which lines a rule reads: inside a TEXT block every line is text except the few that
+// steer the block.
+enum TLineScope { lsEverywhere, lsTextBlock, lsOutsideTextBlock };
+
+} // namespace
+
+// A script line taken apart the ways its commands read it. Fields are taken off Rest and
+// AfterEq as a parser reads them.
+struct TPrintItems::TLine
+{
+    QString raw;
+    QString text;       // without blanks and control characters at the ends
+    QString first;      // the first word, in capitals
+    QString rest;       // what follows the first word, in capitals
+    QString beforeEq;   // what precedes the first "=", in capitals
+    QString afterEq;    // what follows the first "=", as written
+    QString afterFirst; // what follows the first word, as written, trimmed
+
+    explicit TLine(const QString &rawLine) : raw(rawLine), text(trimmed(rawLine))
+    {
+        first = firstWord(text);
+        rest = restOf(text);
+        beforeEq = wordBeforeEq(text);
+        afterEq = textAfterEq(text);
+        const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        afterFirst = blank < 0 ? QString() : trimmed(text.mid(blank + 1));
+    }
+};
+
+struct TPrintItems::TLineRule
+{
+    const char *word;
+    TWordPlace place;
+    TLineScope scope;
+    TPrintItemKind kind; // given before the parser runs; none: the parser decides
+    void (TPrintItems::*parse)(TPrintItem &, TLine &); // none: the kind says it all
+};
+
+const TPrintItems::TLineRule *TPrintItems::lineRule(const TLine &line, bool inTextBlock)
+{
+    // The first rule that fits wins; the order is the order in which the reader has always
+    // tried the words.
+    static const TLineRule rules[] = {
+        {"SQL", wpFirstWord, lsEverywhere, pkNone, &TPrintItems::parseSqlBlock},
+        {"PREPARESQL", wpFirstWord, lsEverywhere, pkPrepareSql, &TPrintItems::parsePrepareSql},
+        {"FONT", wpBeforeEq, lsEverywhere, pkFont, &TPrintItems::parseFont},
+        {"TEXT", wpFirstWord, lsEverywhere, pkTextBlock, &TPrintItems::parseTextBlock},
+        {"ENDTEXT", wpFirstWord, lsEverywhere, pkEndTextBlock, &TPrintItems::parseEndTextBlock},
+        {"POS", wpBeforeEq, lsTextBlock, pkPos, &TPrintItems::parsePos},
+        {"BACK", wpFirstWord, lsTextBlock, pkBack, nullptr},
+        {"PROCEDURE", wpFirstWord, lsOutsideTextBlock, pkNone, &TPrintItems::parseProcedure},
+        {"ENDPROC", wpFirstWord, lsOutsideTextBlock, pkBlockEnd, &TPrintItems::parseBlockEnd},
+        {"ENDHEADER", wpFirstWord, lsOutsideTextBlock, pkBlockEnd, &TPrintItems::parseBlockEnd},
+        {"ENDFOOTER", wpFirstWord, lsOutsideTextBlock, pkBlockEnd, &TPrintItems::parseBlockEnd},
+        {"EXIT", wpFirstWord, lsOutsideTextBlock, pkBlockEnd, nullptr},
+        {"HEADER", wpFirstWord, lsOutsideTextBlock, pkNone, &TPrintItems::parseHeader},
+        {"FOOTER", wpFirstWord, lsOutsideTextBlock, pkNone, &TPrintItems::parseFooter},
+        {"CALL", wpFirstWord, lsOutsideTextBlock, pkNone, &TPrintItems::parseCall},
+        {"REPEATCALL", wpFirstWord, lsOutsideTextBlock, pkRepeatCall, &TPrintItems::parseRepeatCall},
+        {"LABEL", wpFirstWord, lsOutsideTextBlock, pkLabel, &TPrintItems::parseLabel},
+        {"REPEAT", wpFirstWord, lsOutsideTextBlock, pkRepeat, &TPrintItems::parseRepeat},
+        {"REPEATPAGE", wpFirstWord, lsOutsideTextBlock, pkRepeatPage, &TPrintItems::parseRepeatPage},
+        {"NAME", wpBeforeEq, lsOutsideTextBlock, pkNone, &TPrintItems::parseName},
+        {"TRANSPARENT", wpFirstWord, lsOutsideTextBlock, pkTransparent, nullptr},
+        {"NOTRANSPARENT", wpFirstWord, lsOutsideTextBlock, pkOpaque, nullptr},
+        {"LINEWIDTH", wpBeforeEq, lsOutsideTextBlock, pkNone, &TPrintItems::parseLineWidth},
+        {"LANDSCAPE", wpFirstWord, lsOutsideTextBlock, pkNone, &TPrintItems::parseLandscape},
+        {"BLACK", wpFirstWord, lsOutsideTextBlock, pkBlackMode, &TPrintItems::parseBlack},
+        {"COLOR", wpFirstWord, lsOutsideTextBlock, pkColorMode, &TPrintItems::parseColor},
+        {"MEASURE", wpBeforeEq, lsOutsideTextBlock, pkNone, &TPrintItems::parseMeasure},
+        {"FORM", wpBeforeEq, lsOutsideTextBlock, pkNone, &TPrintItems::parseForm},
+        {"NOFILL", wpFirstWord, lsOutsideTextBlock, pkNoFill, nullptr},
+        {"FILL", wpFirstWord, lsOutsideTextBlock, pkFill, nullptr},
+        {"NOGRAPHIC", wpFirstWord, lsOutsideTextBlock, pkNone, &TPrintItems::parseNoGraphic},
+        {"NEXTRECORD", wpFirstWord, lsOutsideTextBlock, pkNextRecord, &TPrintItems::parseRecordMove},
+        {"PREVRECORD", wpFirstWord, lsOutsideTextBlock, pkPrevRecord, &TPrintItems::parseRecordMove},
+        {"SET", wpFirstWord, lsOutsideTextBlock, pkSet, &TPrintItems::parseSet},
+        {"EVAL", wpFirstWord, lsOutsideTextBlock, pkEval, &TPrintItems::parseEval},
+        {"IF", wpFirstWord, lsOutsideTextBlock, pkNone, &TPrintItems::parseIf},
+        {"DX", wpBeforeEq, lsOutsideTextBlock, pkSetDX, &TPrintItems::parseDX},
+        {"DY", wpBeforeEq, lsOutsideTextBlock, pkSetDY, &TPrintItems::parseDY},
+        {"MESSAGE", wpFirstWord, lsOutsideTextBlock, pkMessage, &TPrintItems::parseMessage},
+    };
+    for (const TLineRule &rule : rules) {
+        if (rule.scope == (inTextBlock ? lsOutsideTextBlock : lsTextBlock))
+            continue;
+        const QString &word = rule.place == wpFirstWord ? line.first : line.beforeEq;
+        if (word == QLatin1String(rule.word))
+            return &rule;
+    }
+    return nullptr;
+}
+
 void TPrintItems::parseLine(TPrintItem &it, const QString &raw)
 {
     it.X = it.Y = it.Count = it.Width = it.Height = QStringLiteral("0");
@@ -270,292 +371,307 @@ void TPrintItems::parseLine(TPrintItem &it, const QString &raw)
     it.Align = QStringLiteral("L");
     it.Kind = pkNone;
 
-    const QString t = trimmed(raw);
-    if (t.isEmpty() && !InTextBlock)
+    TLine line(raw);
+    if (line.text.isEmpty() && !InTextBlock)
         return;
-    if (t.startsWith(QLatin1Char(';')))
+    if (line.text.startsWith(QLatin1Char(';')))
         return;
-    const QString fw = firstWord(t);
-    QString rest = restOf(t);
-
-    if (fw == QLatin1String("PAGE")) {
-        it.Kind = pkPage;
-        ++PagesRead;
-        it.X = nextField(rest);
-        it.Y = nextField(rest);
-        it.Width = nextField(rest);
-        it.Height = nextField(rest);
-        it.Block.clear();
-        it.PageNo = 0;
+    // A page starts even in the middle of an SQL statement.
+    if (line.first == QLatin1String("PAGE")) {
+        parsePage(it, line);
         return;
     }
     it.Block = CurrentBlock;
     it.PageNo = PagesRead;
-
     if (SqlCollector >= 0) {
-        if (fw == QLatin1String("ENDPROC")) {
-            SqlCollector = -1;
-            CurrentBlock.clear();
-        } else if (SqlCollector < int(m_items.size())) {
-            m_items[size_t(SqlCollector)].SqlText += QLatin1Char(' ') + raw;
-        }
+        collectSql(it, line);
         return;
     }
-
-    const QString wbe = wordBeforeEq(t);
-    QString after = textAfterEq(t);
-
-    if (fw == QLatin1String("SQL")) {
-        if (!CurrentBlock.isEmpty())
-            return;
-        const qsizetype at = rest.indexOf(QLatin1String(" TABLE "));
-        if (at >= 0) {
-            it.Block = trimmed(rest.left(at));
-            it.QueryName = trimmed(rest.mid(at + 7));
-        } else {
-            it.Block = trimmed(rest);
-            it.QueryName = it.Block;
-        }
-        it.Kind = pkBlockStart;
-        CurrentBlock = it.Block;
-        it.SqlText.clear();
-        it.SqlParams.clear();
-        // The command is about to be stored at the end of the collection.
-        SqlCollector = int(m_items.size()) - 1;
+    if (const TLineRule *rule = lineRule(line, InTextBlock)) {
+        it.Kind = rule->kind;
+        if (rule->parse)
+            (this->*rule->parse)(it, line);
         return;
     }
-    if (fw == QLatin1String("PREPARESQL")) {
-        it.Kind = pkPrepareSql;
-        const qsizetype comma = rest.indexOf(QLatin1Char(','));
-        it.Block = trimmed(comma < 0 ? rest : rest.left(comma));
-        it.SqlParams = comma < 0 ? QString() : rest.mid(comma + 1);
-        return;
-    }
-    if (wbe == QLatin1String("FONT")) {
-        it.Kind = pkFont;
-        it.FontName = trimmed(nextField(after));
-        it.FontSize = integerField(after);
-        it.FontStyle = styleFromLetters(nextField(after));
-        if (!trimmed(after).isEmpty())
-            it.Color = ParseColor(after, m_state.blackMode);
-        return;
-    }
-    if (fw == QLatin1String("TEXT")) {
-        it.Kind = pkTextBlock;
-        InTextBlock = true;
-        it.X = nextField(rest);
-        it.Y = nextField(rest);
-        return;
-    }
-    if (fw == QLatin1String("ENDTEXT")) {
-        it.Kind = pkEndTextBlock;
-        InTextBlock = false;
-        return;
-    }
-    if (InTextBlock) {
-        if (wbe == QLatin1String("POS")) {
-            it.Kind = pkPos;
-            it.X = nextField(after);
-            it.Y = nextField(after);
-        } else if (fw == QLatin1String("BACK")) {
-            it.Kind = pkBack;
-        } else if (t.isEmpty()) {
-            it.Kind = pkEmptyLine;
-        } else {
-            it.Kind = pkTextLine;
-            it.Expression = raw;
-            it.Target = raw;
-        }
-        return;
-    }
-
-    auto startBlock = [&](const QString &name) {
-        if (!CurrentBlock.isEmpty())
-            return false;
-        it.Kind = pkBlockStart;
-        it.Block = name;
-        CurrentBlock = name;
-        return true;
-    };
-
-    if (fw == QLatin1String("PROCEDURE")) {
-        startBlock(trimmed(rest));
-        return;
-    }
-    if (fw == QLatin1String("ENDPROC") || fw == QLatin1String("ENDHEADER") || fw == QLatin1String("ENDFOOTER")) {
-        it.Kind = pkBlockEnd;
-        CurrentBlock.clear();
-        return;
-    }
-    if (fw == QLatin1String("EXIT")) {
-        it.Kind = pkBlockEnd;
-        return;
-    }
-    if (fw == QLatin1String("HEADER")) {
-        if (startBlock(QStringLiteral("#HEADER")))
-            m_state.headerHeight = numberField(rest);
-        return;
-    }
-    if (fw == QLatin1String("FOOTER")) {
-        if (startBlock(QStringLiteral("#FOOTER")))
-            m_state.footerHeight = numberField(rest);
-        return;
-    }
-    if (fw == QLatin1String("CALL")) {
-        const QString target = trimmed(nextField(rest));
-        if (target.contains(QLatin1Char(':'))) {
-            it.Kind = pkDataSetCommand;
-            it.Target = target;
-            it.QueryName = target;
-        } else {
-            it.Kind = pkCall;
-            it.Target = target;
-            it.X = nextField(rest);
-            it.Y = nextField(rest);
-        }
-        return;
-    }
-    if (fw == QLatin1String("REPEATCALL")) {
-        it.Kind = pkRepeatCall;
-        it.Target = trimmed(nextField(rest));
-        it.X = nextField(rest);
-        it.Y = nextField(rest);
-        it.Count = nextField(rest);
-        return;
-    }
-    if (fw == QLatin1String("LABEL")) {
-        it.Kind = pkLabel;
-        it.Target = trimmed(rest);
-        return;
-    }
-    if (fw == QLatin1String("REPEAT")) {
-        it.Kind = pkRepeat;
-        it.Target = trimmed(nextField(rest));
-        it.Target2 = trimmed(nextField(rest));
-        it.Spare = trimmed(nextField(rest));
-        it.X = nextField(rest);
-        it.Y = nextField(rest);
-        it.Count = nextField(rest);
-        return;
-    }
-    if (fw == QLatin1String("REPEATPAGE")) {
-        it.Kind = pkRepeatPage;
-        it.Count = nextField(rest);
-        return;
-    }
-    if (wbe == QLatin1String("NAME")) {
-        ScriptName = after;
-        return;
-    }
-    if (fw == QLatin1String("TRANSPARENT")) {
-        it.Kind = pkTransparent;
-        return;
-    }
-    if (fw == QLatin1String("NOTRANSPARENT")) {
-        it.Kind = pkOpaque;
-        return;
-    }
-    if (wbe == QLatin1String("LINEWIDTH")) {
-        const int w = integerField(after);
-        m_state.defaultLineWidth = w == 0 ? 1 : w;
-        return;
-    }
-    if (fw == QLatin1String("LANDSCAPE")) {
-        if (m_engine)
-            m_engine->setOrientation(poLandscape);
-        return;
-    }
-    if (fw == QLatin1String("BLACK")) {
-        it.Kind = pkBlackMode;
-        m_state.blackMode = true;
-        return;
-    }
-    if (fw == QLatin1String("COLOR")) {
-        it.Kind = pkColorMode;
-        m_state.blackMode = false;
-        return;
-    }
-    if (wbe == QLatin1String("MEASURE")) {
-        const QString unit = trimmed(after).toUpper();
-        if (m_engine) {
-            if (unit == QLatin1String("MM"))
-                m_engine->SetMeasurement(mtMM);
-            else if (unit == QLatin1String("INCH"))
-                m_engine->SetMeasurement(mtInches);
-            else if (unit == QLatin1String("PIX") || unit == QLatin1String("PIXEL") || unit == QLatin1String("PIXELS"))
-                m_engine->SetMeasurement(mtPixels);
-        }
-        return;
-    }
-    if (wbe == QLatin1String("FORM")) {
-        TPaperSize paper;
-        if (m_engine && PaperByFormWord(trimmed(after).toUpper(), paper))
-            m_engine->setPaperSize(paper);
-        return;
-    }
-    if (fw == QLatin1String("NOFILL")) {
-        it.Kind = pkNoFill;
-        return;
-    }
-    if (fw == QLatin1String("FILL")) {
-        it.Kind = pkFill;
-        return;
-    }
-    if (fw == QLatin1String("NOGRAPHIC")) {
-        m_state.graphicsOn = false;
-        return;
-    }
-    if (fw == QLatin1String("NEXTRECORD") || fw == QLatin1String("PREVRECORD")) {
-        it.Kind = fw == QLatin1String("NEXTRECORD") ? pkNextRecord : pkPrevRecord;
-        it.Target = trimmed(nextField(rest));
-        return;
-    }
-    const qsizetype blank = t.indexOf(QLatin1Char(' '));
-    const QString withoutFirst = blank < 0 ? QString() : trimmed(t.mid(blank + 1));
-    if (fw == QLatin1String("SET")) {
-        it.Kind = pkSet;
-        const qsizetype eq = withoutFirst.indexOf(QLatin1Char('='));
-        it.VarName = trimmed(eq < 0 ? withoutFirst : withoutFirst.left(eq)).toUpper();
-        it.Expression = eq < 0 ? QString() : withoutFirst.mid(eq + 1);
-        return;
-    }
-    if (fw == QLatin1String("EVAL")) {
-        it.Kind = pkEval;
-        const qsizetype sp = withoutFirst.indexOf(QLatin1Char(' '));
-        it.FuncName = trimmed(sp < 0 ? withoutFirst : withoutFirst.left(sp)).toUpper();
-        it.Target = sp < 0 ? QString() : trimmed(withoutFirst.mid(sp + 1));
-        return;
-    }
-    if (fw == QLatin1String("IF")) {
-        const qsizetype close = withoutFirst.indexOf(QLatin1Char('}'));
-        QString condition = close < 0 ? withoutFirst : withoutFirst.left(close);
-        if (condition.startsWith(QLatin1Char('{')))
-            condition.remove(0, 1);
-        if (close < 0)
-            return;
-        it.Condition = trimmed(condition);
-        const QString command = withoutFirst.mid(close + 1);
-        // The command after the condition is read like a line of its own.
-        parseLine(it, command);
-        return;
-    }
-    if (wbe == QLatin1String("DX")) {
-        it.Kind = pkSetDX;
-        it.X = nextField(after);
-        return;
-    }
-    if (wbe == QLatin1String("DY")) {
-        it.Kind = pkSetDY;
-        it.Y = nextField(after);
-        return;
-    }
-    if (fw == QLatin1String("MESSAGE")) {
-        it.Kind = pkMessage;
-        it.Expression = rest;
-        return;
-    }
-    parseObjectLine(it, t);
+    if (InTextBlock)
+        parseTextBlockLine(it, line);
+    else
+        parseObjectLine(it, line.text);
 }
+
+bool TPrintItems::startBlock(TPrintItem &it, const QString &name)
+{
+    if (!CurrentBlock.isEmpty())
+        return false;
+    it.Kind = pkBlockStart;
+    it.Block = name;
+    CurrentBlock = name;
+    return true;
+}
+
+// ---------------------------------------------------------------- pages, blocks, SQL
+
+void TPrintItems::parsePage(TPrintItem &it, TLine &line)
+{
+    it.Kind = pkPage;
+    ++PagesRead;
+    it.X = nextField(line.rest);
+    it.Y = nextField(line.rest);
+    it.Width = nextField(line.rest);
+    it.Height = nextField(line.rest);
+    it.Block.clear();
+    it.PageNo = 0;
+}
+
+void TPrintItems::collectSql(TPrintItem &, TLine &line)
+{
+    if (line.first == QLatin1String("ENDPROC")) {
+        SqlCollector = -1;
+        CurrentBlock.clear();
+    } else if (SqlCollector < int(m_items.size())) {
+        m_items[size_t(SqlCollector)].SqlText += QLatin1Char(' ') + line.raw;
+    }
+}
+
+void TPrintItems::parseSqlBlock(TPrintItem &it, TLine &line)
+{
+    if (!CurrentBlock.isEmpty())
+        return;
+    const qsizetype at = line.rest.indexOf(QLatin1String(" TABLE "));
+    if (at >= 0) {
+        it.Block = trimmed(line.rest.left(at));
+        it.QueryName = trimmed(line.rest.mid(at + 7));
+    } else {
+        it.Block = trimmed(line.rest);
+        it.QueryName = it.Block;
+    }
+    it.Kind = pkBlockStart;
+    CurrentBlock = it.Block;
+    it.SqlText.clear();
+    it.SqlParams.clear();
+    // The command is about to be stored at the end of the collection.
+    SqlCollector = int(m_items.size()) - 1;
+}
+
+void TPrintItems::parsePrepareSql(TPrintItem &it, TLine &line)
+{
+    const qsizetype comma = line.rest.indexOf(QLatin1Char(','));
+    it.Block = trimmed(comma < 0 ? line.rest : line.rest.left(comma));
+    it.SqlParams = comma < 0 ? QString() : line.rest.mid(comma + 1);
+}
+
+void TPrintItems::parseProcedure(TPrintItem &it, TLine &line)
+{
+    startBlock(it, trimmed(line.rest));
+}
+
+void TPrintItems::parseBlockEnd(TPrintItem &, TLine &)
+{
+    CurrentBlock.clear();
+}
+
+void TPrintItems::parseHeader(TPrintItem &it, TLine &line)
+{
+    if (startBlock(it, QStringLiteral("#HEADER")))
+        m_state.headerHeight = numberField(line.rest);
+}
+
+void TPrintItems::parseFooter(TPrintItem &it, TLine &line)
+{
+    if (startBlock(it, QStringLiteral("#FOOTER")))
+        m_state.footerHeight = numberField(line.rest);
+}
+
+// ---------------------------------------------------------------- text blocks and fonts
+
+void TPrintItems::parseFont(TPrintItem &it, TLine &line)
+{
+    it.FontName = trimmed(nextField(line.afterEq));
+    it.FontSize = integerField(line.afterEq);
+    it.FontStyle = styleFromLetters(nextField(line.afterEq));
+    if (!trimmed(line.afterEq).isEmpty())
+        it.Color = ParseColor(line.afterEq, m_state.blackMode);
+}
+
+void TPrintItems::parseTextBlock(TPrintItem &it, TLine &line)
+{
+    InTextBlock = true;
+    it.X = nextField(line.rest);
+    it.Y = nextField(line.rest);
+}
+
+void TPrintItems::parseEndTextBlock(TPrintItem &, TLine &)
+{
+    InTextBlock = false;
+}
+
+void TPrintItems::parsePos(TPrintItem &it, TLine &line)
+{
+    it.X = nextField(line.afterEq);
+    it.Y = nextField(line.afterEq);
+}
+
+void TPrintItems::parseTextBlockLine(TPrintItem &it, TLine &line)
+{
+    if (line.text.isEmpty()) {
+        it.Kind = pkEmptyLine;
+        return;
+    }
+    it.Kind = pkTextLine;
+    it.Expression = line.raw;
+    it.Target = line.raw;
+}
+
+// ---------------------------------------------------------------- flow
+
+void TPrintItems::parseCall(TPrintItem &it, TLine &line)
+{
+    const QString target = trimmed(nextField(line.rest));
+    if (target.contains(QLatin1Char(':'))) {
+        it.Kind = pkDataSetCommand;
+        it.Target = target;
+        it.QueryName = target;
+    } else {
+        it.Kind = pkCall;
+        it.Target = target;
+        it.X = nextField(line.rest);
+        it.Y = nextField(line.rest);
+    }
+}
+
+void TPrintItems::parseRepeatCall(TPrintItem &it, TLine &line)
+{
+    it.Target = trimmed(nextField(line.rest));
+    it.X = nextField(line.rest);
+    it.Y = nextField(line.rest);
+    it.Count = nextField(line.rest);
+}
+
+void TPrintItems::parseLabel(TPrintItem &it, TLine &line)
+{
+    it.Target = trimmed(line.rest);
+}
+
+void TPrintItems::parseRepeat(TPrintItem &it, TLine &line)
+{
+    it.Target = trimmed(nextField(line.rest));
+    it.Target2 = trimmed(nextField(line.rest));
+    it.Spare = trimmed(nextField(line.rest));
+    it.X = nextField(line.rest);
+    it.Y = nextField(line.rest);
+    it.Count = nextField(line.rest);
+}
+
+void TPrintItems::parseRepeatPage(TPrintItem &it, TLine &line)
+{
+    it.Count = nextField(line.rest);
+}
+
+void TPrintItems::parseRecordMove(TPrintItem &it, TLine &line)
+{
+    it.Target = trimmed(nextField(line.rest));
+}
+
+void TPrintItems::parseIf(TPrintItem &it, TLine &line)
+{
+    const qsizetype close = line.afterFirst.indexOf(QLatin1Char('}'));
+    QString condition = close < 0 ? line.afterFirst : line.afterFirst.left(close);
+    if (condition.startsWith(QLatin1Char('{')))
+        condition.remove(0, 1);
+    if (close < 0)
+        return;
+    it.Condition = trimmed(condition);
+    const QString command = line.afterFirst.mid(close + 1);
+    // The command after the condition is read like a line of its own.
+    parseLine(it, command);
+}
+
+// ---------------------------------------------------------------- settings of the script
+
+void TPrintItems::parseName(TPrintItem &, TLine &line)
+{
+    ScriptName = line.afterEq;
+}
+
+void TPrintItems::parseLineWidth(TPrintItem &, TLine &line)
+{
+    const int w = integerField(line.afterEq);
+    m_state.defaultLineWidth = w == 0 ? 1 : w;
+}
+
+void TPrintItems::parseLandscape(TPrintItem &, TLine &)
+{
+    if (m_engine)
+        m_engine->setOrientation(poLandscape);
+}
+
+void TPrintItems::parseBlack(TPrintItem &, TLine &)
+{
+    m_state.blackMode = true;
+}
+
+void TPrintItems::parseColor(TPrintItem &, TLine &)
+{
+    m_state.blackMode = false;
+}
+
+void TPrintItems::parseMeasure(TPrintItem &, TLine &line)
+{
+    const QString unit = trimmed(line.afterEq).toUpper();
+    if (!m_engine)
+        return;
+    if (unit == QLatin1String("MM"))
+        m_engine->SetMeasurement(mtMM);
+    else if (unit == QLatin1String("INCH"))
+        m_engine->SetMeasurement(mtInches);
+    else if (unit == QLatin1String("PIX") || unit == QLatin1String("PIXEL") || unit == QLatin1String("PIXELS"))
+        m_engine->SetMeasurement(mtPixels);
+}
+
+void TPrintItems::parseForm(TPrintItem &, TLine &line)
+{
+    TPaperSize paper;
+    if (m_engine && PaperByFormWord(trimmed(line.afterEq).toUpper(), paper))
+        m_engine->setPaperSize(paper);
+}
+
+void TPrintItems::parseNoGraphic(TPrintItem &, TLine &)
+{
+    m_state.graphicsOn = false;
+}
+
+// ---------------------------------------------------------------- values and offsets
+
+void TPrintItems::parseSet(TPrintItem &it, TLine &line)
+{
+    const qsizetype eq = line.afterFirst.indexOf(QLatin1Char('='));
+    it.VarName = trimmed(eq < 0 ? line.afterFirst : line.afterFirst.left(eq)).toUpper();
+    it.Expression = eq < 0 ? QString() : line.afterFirst.mid(eq + 1);
+}
+
+void TPrintItems::parseEval(TPrintItem &it, TLine &line)
+{
+    const qsizetype sp = line.afterFirst.indexOf(QLatin1Char(' '));
+    it.FuncName = trimmed(sp < 0 ? line.afterFirst : line.afterFirst.left(sp)).toUpper();
+    it.Target = sp < 0 ? QString() : trimmed(line.afterFirst.mid(sp + 1));
+}
+
+void TPrintItems::parseDX(TPrintItem &it, TLine &line)
+{
+    it.X = nextField(line.afterEq);
+}
+
+void TPrintItems::parseDY(TPrintItem &it, TLine &line)
+{
+    it.Y = nextField(line.afterEq);
+}
+
+void TPrintItems::parseMessage(TPrintItem &it, TLine &line)
+{
+    it.Expression = line.rest;
+}
+
+// ---------------------------------------------------------------- objects
 
 void TPrintItems::parseObjectLine(TPrintItem &it, const QString &line)
 {
@@ -594,49 +710,7 @@ void TPrintItems::parseObjectLine(TPrintItem &it, const QString &line)
     };
 
     if (letter == QLatin1Char('T') || letter == QLatin1Char('P')) {
-        it.Kind = pkText;
-        if (letter == QLatin1Char('P')) {
-            qsizetype i = 1;
-            while (i < head.size() && !head[i].isDigit())
-                ++i;
-            qsizetype j = i;
-            while (j < head.size() && head[j].isDigit())
-                ++j;
-            bool ok = false;
-            const int n = head.mid(i, j - i).toInt(&ok);
-            it.ParamNo = ok ? n : 0;
-        }
-        QString field3 = trimmed(nextField(pos));
-        it.Angle = trimmed(nextField(pos));
-        QString up = field3.toUpper();
-        if (up.endsWith(QLatin1Char('X'))) {
-            it.Clip = true;
-            up.chop(1);
-            field3.chop(1);
-        }
-        if (up.endsWith(QLatin1Char('E'))) {
-            it.BlankZero = true;
-            up.chop(1);
-            field3.chop(1);
-        }
-        if (up == QLatin1String("L") || up == QLatin1String("R") || up == QLatin1String("C")) {
-            it.Align = up;
-            it.Width = QStringLiteral("0");
-        } else {
-            it.Width = field3.isEmpty() ? QStringLiteral("0") : field3;
-            it.Align = QStringLiteral("L");
-        }
-        it.Expression = part2;
-        if (parts.size() > 2) {
-            QString f = part3;
-            it.DefaultFont = false;
-            it.FontName = trimmed(nextField(f));
-            it.FontSize = integerField(f);
-            it.FontStyle = styleFromLetters(nextField(f));
-            it.Color = trimmed(f).isEmpty() ? QColor(Qt::black) : ParseColor(f, m_state.blackMode);
-        } else {
-            it.DefaultFont = true;
-        }
+        parseTextObject(it, head, pos, parts);
     } else if (letter == QLatin1Char('R') || letter == QLatin1Char('B')) {
         it.Kind = letter == QLatin1Char('R') ? pkRect : pkBox;
         it.Width = trimmed(nextField(pos));
@@ -669,4 +743,53 @@ void TPrintItems::parseObjectLine(TPrintItem &it, const QString &line)
     if (it.Height.isEmpty())
         it.Height = QStringLiteral("0");
     it.MeasuredWidth = it.Width;
+}
+
+// "T=x,y,width-or-alignment,angle|expression|font" and "Pn=…" (parameter n instead of the
+// expression); position holds what follows x and y.
+void TPrintItems::parseTextObject(TPrintItem &it, const QString &head, QString &pos, const QStringList &parts)
+{
+    it.Kind = pkText;
+    if (head[0].toUpper() == QLatin1Char('P')) {
+        qsizetype i = 1;
+        while (i < head.size() && !head[i].isDigit())
+            ++i;
+        qsizetype j = i;
+        while (j < head.size() && head[j].isDigit())
+            ++j;
+        bool ok = false;
+        const int n = head.mid(i, j - i).toInt(&ok);
+        it.ParamNo = ok ? n : 0;
+    }
+    QString field3 = trimmed(nextField(pos));
+    it.Angle = trimmed(nextField(pos));
+    QString up = field3.toUpper();
+    if (up.endsWith(QLatin1Char('X'))) {
+        it.Clip = true;
+        up.chop(1);
+        field3.chop(1);
+    }
+    if (up.endsWith(QLatin1Char('E'))) {
+        it.BlankZero = true;
+        up.chop(1);
+        field3.chop(1);
+    }
+    if (up == QLatin1String("L") || up == QLatin1String("R") || up == QLatin1String("C")) {
+        it.Align = up;
+        it.Width = QStringLiteral("0");
+    } else {
+        it.Width = field3.isEmpty() ? QStringLiteral("0") : field3;
+        it.Align = QStringLiteral("L");
+    }
+    it.Expression = parts.value(1);
+    if (parts.size() > 2) {
+        QString f = parts.mid(2).join(QLatin1Char('|'));
+        it.DefaultFont = false;
+        it.FontName = trimmed(nextField(f));
+        it.FontSize = integerField(f);
+        it.FontStyle = styleFromLetters(nextField(f));
+        it.Color = trimmed(f).isEmpty() ? QColor(Qt::black) : ParseColor(f, m_state.blackMode);
+    } else {
+        it.DefaultFont = true;
+    }
 }

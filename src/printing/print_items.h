@@ -201,10 +201,54 @@ public:
     static QColor ParseColor(const QString &text, bool blackMode);
 
 private:
+    struct TLine;
+    struct TLineRule;
+    // The rule of the command word of a line; none when the line is a text-block line or
+    // an object line.
+    static const TLineRule *lineRule(const TLine &line, bool inTextBlock);
+
     void readFile(const QString &fileName);
     void readLines(const QString &text);
     void parseLine(TPrintItem &item, const QString &rawLine);
     void parseObjectLine(TPrintItem &item, const QString &trimmed);
+    void parseTextObject(TPrintItem &item, const QString &head, QString &position, const QStringList &parts);
+    bool startBlock(TPrintItem &item, const QString &name);
+
+    // One parser per line kind; the table in lineRule says which word leads to which.
+    void parsePage(TPrintItem &item, TLine &line);
+    void collectSql(TPrintItem &item, TLine &line);
+    void parseSqlBlock(TPrintItem &item, TLine &line);
+    void parsePrepareSql(TPrintItem &item, TLine &line);
+    void parseFont(TPrintItem &item, TLine &line);
+    void parseTextBlock(TPrintItem &item, TLine &line);
+    void parseEndTextBlock(TPrintItem &item, TLine &line);
+    void parsePos(TPrintItem &item, TLine &line);
+    void parseTextBlockLine(TPrintItem &item, TLine &line);
+    void parseProcedure(TPrintItem &item, TLine &line);
+    void parseBlockEnd(TPrintItem &item, TLine &line);
+    void parseHeader(TPrintItem &item, TLine &line);
+    void parseFooter(TPrintItem &item, TLine &line);
+    void parseCall(TPrintItem &item, TLine &line);
+    void parseRepeatCall(TPrintItem &item, TLine &line);
+    void parseLabel(TPrintItem &item, TLine &line);
+    void parseRepeat(TPrintItem &item, TLine &line);
+    void parseRepeatPage(TPrintItem &item, TLine &line);
+    void parseName(TPrintItem &item, TLine &line);
+    void parseLineWidth(TPrintItem &item, TLine &line);
+    void parseLandscape(TPrintItem &item, TLine &line);
+    void parseBlack(TPrintItem &item, TLine &line);
+    void parseColor(TPrintItem &item, TLine &line);
+    void parseMeasure(TPrintItem &item, TLine &line);
+    void parseForm(TPrintItem &item, TLine &line);
+    void parseNoGraphic(TPrintItem &item, TLine &line);
+    void parseRecordMove(TPrintItem &item, TLine &line);
+    void parseSet(TPrintItem &item, TLine &line);
+    void parseEval(TPrintItem &item, TLine &line);
+    void parseIf(TPrintItem &item, TLine &line);
+    void parseDX(TPrintItem &item, TLine &line);
+    void parseDY(TPrintItem &item, TLine &line);
+    void parseMessage(TPrintItem &item, TLine &line);
+
     int findVariable(const QString &name) const;
     QString resolveTerm(const QString &term);
     QString resolveOperand(const QString &run);

@@ -267,6 +267,51 @@ TEST(PrintReader, ObjectLinesAndFields)
     EXPECT_EQ(it.item(16).PenWidth, 3); // LINEWIDTH=3 is the default from then on
 }
 
+// The command word of a line decides its kind; words that begin with another word are
+// their own, and inside a TEXT block or an SQL statement most words are not commands.
+TEST(PrintReader, CommandWordsTable)
+{
+    const struct
+    {
+        const char *name;
+        const char *script;
+        std::vector<const char *> kinds;
+    } cases[] = {
+        {"longer words are not read as the shorter ones",
+         "REPEATPAGE 1\r\nREPEATCALL P,0,0,1\r\nREPEAT A,B,,0,0,1\r\nNOTRANSPARENT\r\nTRANSPARENT\r\nNOFILL\r\nFILL\r\n"
+         "PREPARESQL Q\r\nENDTEXT\r\n",
+         {"RepeatPage", "RepeatCall", "Repeat", "Opaque", "Transparent", "NoFill", "Fill", "PrepareSql",
+          "EndTextBlock"}},
+        {"a TEXT block reads its lines as text except the words that steer it",
+         "TEXT 1,2\r\nCALL P\r\nPOS=3,4\r\nBACK\r\n\r\nFONT=Arial,9\r\nPAGE 0,0\r\nENDTEXT\r\nBACK\r\nCALL P\r\n",
+         {"TextBlock", "TextLine", "Pos", "Back", "EmptyLine", "Font", "Page", "EndTextBlock", "Call"}},
+        {"an SQL statement takes its lines up to ENDPROC, but a page still starts",
+         "SQL Q\r\nSELECT 1\r\nPAGE 0,0\r\nEXIT\r\nENDPROC\r\nEXIT\r\n", {"BlockStart", "Page", "BlockEnd"}},
+        {"words before = count only when written right before it",
+         "DX=1\r\nDY=2\r\nLINEWIDTH=2\r\nMEASURE=MM\r\nFORM=A4\r\nNAME=x\r\nFONT =Arial\r\n", {"SetDX", "SetDY"}},
+        {"IF reads its command as a line of its own", "IF {1=1} NOFILL\r\nIF {1=1} FONT=Arial,9\r\nIF {1=1}\r\n",
+         {"NoFill", "Font"}},
+        {"CALL with a colon is a data-set command", "CALL Q:NEXT\r\nCALL P,1,2\r\nNEXTRECORD T\r\nPREVRECORD T\r\n",
+         {"DataSetCommand", "Call", "NextRecord", "PrevRecord"}},
+        {"blocks, modes and values",
+         "PROCEDURE P\r\nENDPROC\r\nHEADER 5\r\nENDHEADER\r\nFOOTER 5\r\nENDFOOTER\r\nLABEL L\r\nBLACK\r\nCOLOR\r\n"
+         "SET A = 1\r\nEVAL INC A,1\r\nMESSAGE x\r\nLANDSCAPE\r\nNOGRAPHIC\r\n",
+         {"BlockStart", "BlockEnd", "BlockStart", "BlockEnd", "BlockStart", "BlockEnd", "Label", "BlackMode",
+          "ColorMode", "Set", "Eval", "Message"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TItemsFixture f(QString::fromUtf8(c.script));
+        QStringList kinds;
+        for (int i = 0; i < f.items.count(); ++i)
+            kinds << PrintItemKindName(f.items.item(i).Kind);
+        QStringList expected;
+        for (const char *kind : c.kinds)
+            expected << QLatin1String(kind);
+        EXPECT_EQ(kinds, expected);
+    }
+}
+
 TEST(PrintReader, BlocksDoNotNest)
 {
     TItemsFixture f(QStringLiteral("PROCEDURE A\r\nPROCEDURE B\r\nT=0,0|x\r\nENDPROC\r\nT=0,0|y\r\n"));
