@@ -255,10 +255,14 @@ private:
     QString dataSetAccess(const QString &term);
     void forgetTable();
 
+    struct TQuerySlot;
+    struct TDataSetWord;
+    // The data-set word a command names ("NEXT" in "Q1:NEXT"); none when it names none.
+    static const TDataSetWord *dataSetWord(const QString &word);
+
     TMWPrintObject *m_engine;
     TPrintState m_state;
     std::vector<TPrintItem> m_items;
-    struct TQuerySlot;
     std::vector<std::unique_ptr<TQuerySlot>> m_queries;
     std::vector<TPrintDataSet *> m_dataSets;
     QString m_connection;

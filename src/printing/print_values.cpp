@@ -58,6 +58,37 @@ bool isOperatorChar(QChar c)
         || c == QLatin1Char('/') || c == QLatin1Char(')') || c == QLatin1Char(' ');
 }
 
+// The names whose value comes from the run ([PAGE], RECNO …), in the order a term is
+// tried against them: it names the first one it contains as a word.
+struct TRunTimeName
+{
+    const char *word;
+    QString (*value)(const TPrintItems &items);
+};
+
+const TRunTimeName kRunTimeNames[] = {
+    {"PAGE", [](const TPrintItems &items) { return QString::number(items.PageCounter); }},
+    {"TIME", [](const TPrintItems &) { return QLocale().toString(Now().time(), QLocale::LongFormat); }},
+    {"DATE", [](const TPrintItems &) { return QLocale().toString(Today(), QLocale::ShortFormat); }},
+    {"RECNO", [](const TPrintItems &items) { return QString::number(items.TableRecNo); }},
+    {"RECORDCOUNT", [](const TPrintItems &items) { return QString::number(items.TableRecordCount); }},
+    {"FIELDCOUNT", [](const TPrintItems &items) { return QString::number(items.TableFieldCount); }},
+    {"RECORDLEFT",
+     [](const TPrintItems &items) {
+         return QString::number(items.TableRecNo == 0 ? items.TableRecordCount
+                                                      : items.TableRecordCount - items.TableRecNo + 1);
+     }},
+};
+
+bool isRunTimeName(const QString &word)
+{
+    for (const TRunTimeName &name : kRunTimeNames) {
+        if (word == QLatin1String(name.word))
+            return true;
+    }
+    return false;
+}
+
 int compareCp1250(const QString &a, const QString &b)
 {
     const QByteArray x = Cp1250::encode(a);
@@ -83,6 +114,13 @@ struct TPrintItems::TQuerySlot
     int pos = 0; // 0-based
     bool eof = true;
     bool bof = true;
+};
+
+struct TPrintItems::TDataSetWord
+{
+    const char *word;
+    int (*onQuery)(TQuerySlot &query);
+    int (*onDataSet)(TPrintDataSet &dataSet);
 };
 
 TPrintItems::TPrintItems(TMWPrintObject *engine) : m_engine(engine) {}
@@ -150,24 +188,19 @@ bool TPrintItems::RunTimeValue(const QString &term, QString &value) const
     if (isBracketed(t))
         t = t.mid(1, t.size() - 2);
     t = QLatin1Char(' ') + t.trimmed().toUpper() + QLatin1Char(' ');
-    if (t.contains(QLatin1String(" PAGE "))) {
-        value = QString::number(PageCounter);
-    } else if (t.contains(QLatin1String(" TIME "))) {
-        value = QLocale().toString(Now().time(), QLocale::LongFormat);
-    } else if (t.contains(QLatin1String(" DATE "))) {
-        value = QLocale().toString(Today(), QLocale::ShortFormat);
-    } else if (t.contains(QLatin1String(" RECNO "))) {
-        value = QString::number(TableRecNo);
-    } else if (t.contains(QLatin1String(" RECORDCOUNT "))) {
-        value = QString::number(TableRecordCount);
-    } else if (t.contains(QLatin1String(" FIELDCOUNT "))) {
-        value = QString::number(TableFieldCount);
-    } else if (t.contains(QLatin1String(" RECORDLEFT "))) {
-        value = QString::number(TableRecNo == 0 ? TableRecordCount : TableRecordCount - TableRecNo + 1);
-    } else {
-        return false;
+    static const QStringList words = [] {
+        QStringList padded;
+        for (const TRunTimeName &name : kRunTimeNames)
+            padded << QLatin1Char(' ') + QLatin1String(name.word) + QLatin1Char(' ');
+        return padded;
+    }();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (t.contains(words[i])) {
+            value = kRunTimeNames[i].value(*this);
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 void TPrintItems::Evaluate(QString &text)
@@ -233,12 +266,8 @@ void TPrintItems::Evaluate(QString &text)
         }
     } else if (isBracketed(t)) {
         const QString inner = t.mid(1, t.size() - 2).trimmed().toUpper();
-        static const QStringList names = {QStringLiteral("DATE"),        QStringLiteral("TIME"),
-                                          QStringLiteral("PAGE"),        QStringLiteral("RECNO"),
-                                          QStringLiteral("RECORDCOUNT"), QStringLiteral("FIELDCOUNT"),
-                                          QStringLiteral("RECORDLEFT")};
         QString value;
-        if (names.contains(inner) && RunTimeValue(inner, value))
+        if (isRunTimeName(inner) && RunTimeValue(inner, value))
             text = value;
         else
             text = inner;
@@ -649,92 +678,89 @@ void TPrintItems::MoveTableRecord(const QString &table, bool backwards)
 
 // ---------------------------------------------------------------- data sets and queries
 
+const TPrintItems::TDataSetWord *TPrintItems::dataSetWord(const QString &word)
+{
+    // What each word does to a query the script opened and to a data set of the calling
+    // code. Moves give 0 (a data set's refusal -1); the others give the number asked for.
+    static const TDataSetWord words[] = {
+        {"PRIOR",
+         [](TQuerySlot &q) {
+             if (q.pos > 0) {
+                 --q.pos;
+                 q.eof = false;
+                 q.bof = false;
+             } else {
+                 q.bof = true;
+             }
+             return 0;
+         },
+         [](TPrintDataSet &ds) { return ds.prior() ? 0 : -1; }},
+        {"NEXT",
+         [](TQuerySlot &q) {
+             if (q.pos + 1 < int(q.rows.size())) {
+                 ++q.pos;
+                 q.bof = false;
+                 q.eof = false;
+             } else {
+                 q.eof = true;
+             }
+             return 0;
+         },
+         [](TPrintDataSet &ds) { return ds.next() ? 0 : -1; }},
+        {"FIRST",
+         [](TQuerySlot &q) {
+             q.pos = 0;
+             q.bof = true;
+             q.eof = q.rows.empty();
+             return 0;
+         },
+         [](TPrintDataSet &ds) { return ds.first() ? 0 : -1; }},
+        {"LAST",
+         [](TQuerySlot &q) {
+             q.pos = std::max(0, int(q.rows.size()) - 1);
+             q.eof = true;
+             q.bof = q.rows.empty();
+             return 0;
+         },
+         [](TPrintDataSet &ds) { return ds.last() ? 0 : -1; }},
+        {"RECNO", [](TQuerySlot &q) { return q.rows.empty() ? 0 : q.pos + 1; },
+         [](TPrintDataSet &ds) { return ds.recNo(); }},
+        {"COUNT", [](TQuerySlot &q) { return int(q.rows.size()); },
+         [](TPrintDataSet &ds) { return ds.recordCount(); }},
+        {"LEFT", [](TQuerySlot &q) { return int(q.rows.size()) - (q.rows.empty() ? 0 : q.pos + 1); },
+         [](TPrintDataSet &ds) { return ds.recordCount() - ds.recNo(); }},
+        {"EOF", [](TQuerySlot &q) { return q.eof ? 1 : 0; }, [](TPrintDataSet &ds) { return ds.eof() ? 1 : 0; }},
+        {"BOF", [](TQuerySlot &q) { return q.bof ? 1 : 0; }, [](TPrintDataSet &ds) { return ds.bof() ? 1 : 0; }},
+    };
+    // The word is searched in the words written in columns ten wide, so a piece of a word
+    // ("EXT") names the word it is part of.
+    constexpr qsizetype kColumn = 10;
+    static const QString columns = [] {
+        QString row;
+        for (const TDataSetWord &w : words)
+            row += QString::fromLatin1(w.word).leftJustified(kColumn, QLatin1Char(' '));
+        return row;
+    }();
+    const qsizetype found = word.isEmpty() ? -1 : columns.indexOf(word);
+    if (found < 0)
+        return nullptr;
+    const size_t slot = size_t((found + 1) / kColumn);
+    return slot < std::size(words) ? &words[slot] : nullptr;
+}
+
 int TPrintItems::DataSetCommand(const QString &text)
 {
-    static const QString keywords = QStringLiteral("PRIOR     NEXT      FIRST     LAST      RECNO     COUNT     "
-                                                   "LEFT      EOF       BOF       ");
     const QString t = text.trimmed().toUpper();
     const qsizetype colon = t.indexOf(QLatin1Char(':'));
     const QString setName = (colon < 0 ? t : t.left(colon)).trimmed();
-    const QString word = colon < 0 ? QString() : t.mid(colon + 1).trimmed();
-    const qsizetype found = word.isEmpty() ? -1 : keywords.indexOf(word);
-
+    const TDataSetWord *word = dataSetWord(colon < 0 ? QString() : t.mid(colon + 1).trimmed());
     for (const auto &q : m_queries) {
-        if (q->name != setName)
-            continue;
-        if (found < 0)
-            return -1;
-        const int count = int(q->rows.size());
-        switch ((found + 1) / 10) {
-        case 0:
-            if (q->pos > 0) {
-                --q->pos;
-                q->eof = false;
-                q->bof = false;
-            } else {
-                q->bof = true;
-            }
-            return 0;
-        case 1:
-            if (q->pos + 1 < count) {
-                ++q->pos;
-                q->bof = false;
-                q->eof = false;
-            } else {
-                q->eof = true;
-            }
-            return 0;
-        case 2:
-            q->pos = 0;
-            q->bof = true;
-            q->eof = count == 0;
-            return 0;
-        case 3:
-            q->pos = std::max(0, count - 1);
-            q->eof = true;
-            q->bof = count == 0;
-            return 0;
-        case 4:
-            return count == 0 ? 0 : q->pos + 1;
-        case 5:
-            return count;
-        case 6:
-            return count - (count == 0 ? 0 : q->pos + 1);
-        case 7:
-            return q->eof ? 1 : 0;
-        case 8:
-            return q->bof ? 1 : 0;
-        default:
-            return -1;
-        }
+        if (q->name == setName)
+            return word ? word->onQuery(*q) : -1;
     }
     for (TPrintDataSet *ds : m_dataSets) {
-        if (ds->name().trimmed().toUpper() != setName)
-            continue;
-        if (found < 0)
-            return -1;
-        switch ((found + 1) / 10) {
-        case 0:
-            return ds->prior() ? 0 : -1;
-        case 1:
-            return ds->next() ? 0 : -1;
-        case 2:
-            return ds->first() ? 0 : -1;
-        case 3:
-            return ds->last() ? 0 : -1;
-        case 4:
-            return ds->recNo();
-        case 5:
-            return ds->recordCount();
-        case 6:
-            return ds->recordCount() - ds->recNo();
-        case 7:
-            return ds->eof() ? 1 : 0;
-        case 8:
-            return ds->bof() ? 1 : 0;
-        default:
-            return -1;
-        }
+        if (ds->name().trimmed().toUpper() == setName)
+            return word ? word->onDataSet(*ds) : -1;
     }
     return t.contains(QLatin1String(":EOF")) ? 1 : -1;
 }

@@ -5,6 +5,8 @@
 #include "common/shared_routines.h"
 #include "test_support.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -372,6 +374,73 @@ TEST(PrintValues, CallerDataSets)
     EXPECT_EQ(f.items.GetVariable(QStringLiteral("OSOBY:BRAK")), QString());
     EXPECT_EQ(f.items.DataSetCommand(QStringLiteral("NIEMA:EOF")), 1);
     EXPECT_EQ(f.items.DataSetCommand(QStringLiteral("NIEMA:NEXT")), -1);
+}
+
+// The same words move and count a query the script opened and a data set of the caller;
+// each row runs on both, in turn, from their first record.
+TEST(PrintValues, DataSetWordsTable)
+{
+    TItemsFixture f(QStringLiteral("SQL Q\r\nSELECT 1 AS V UNION ALL SELECT 2 UNION ALL SELECT 3\r\nENDPROC\r\n"));
+    f.items.PrepareQuery(QStringLiteral("Q"), QString());
+    TListDataSet ds;
+    f.items.AddDataSet(&ds);
+    const struct
+    {
+        const char *word;
+        int query;
+        int dataSet;
+    } steps[] = {
+        {"BOF", 1, 1},   {"NEXT", 0, 0},  {"RECNO", 2, 2},  {"LEFT", 1, 1},  {"BOF", 0, 0},   {"LAST", 0, 0},
+        {"EOF", 1, 1},   {"PRIOR", 0, 0}, {"EOF", 0, 0},    {"FIRST", 0, 0}, {"PRIOR", 0, 0}, {"BOF", 1, 1},
+        {"COUNT", 3, 3}, {"RECNO", 1, 1}, {"NEXT", 0, 0},   {"NEXT", 0, 0},  {"NEXT", 0, 0},  {"EOF", 1, 1},
+        {"IOR", 0, 0},   {"RECNO", 2, 2}, {"MISSING", -1, -1}, {"", -1, -1},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.word);
+        EXPECT_EQ(f.items.DataSetCommand(QStringLiteral("Q:") + QLatin1String(s.word)), s.query);
+        EXPECT_EQ(f.items.DataSetCommand(QStringLiteral("osoby:") + QLatin1String(s.word)), s.dataSet);
+    }
+}
+
+// A bracketed name is a run-time value only when it is the whole name; a term given to
+// RunTimeValue names the first run-time name it contains as a word.
+TEST(PrintValues, RunTimeNamesTable)
+{
+    TItemsFixture f;
+    f.items.PageCounter = 4;
+    f.items.TableRecNo = 2;
+    f.items.TableRecordCount = 5;
+    f.items.TableFieldCount = 3;
+    SetNowForTesting(QDateTime(QDate(2007, 3, 5), QTime(8, 30)));
+    const QString date = QLocale().toString(QDate(2007, 3, 5), QLocale::ShortFormat);
+    const QString time = QLocale().toString(QTime(8, 30), QLocale::LongFormat);
+    const struct
+    {
+        const char *term;
+        QString evaluated;  // Evaluate of the term in brackets
+        QString runTime;    // RunTimeValue of the term; null: not a run-time name
+    } cases[] = {
+        {"PAGE", QStringLiteral("4"), QStringLiteral("4")},
+        {"page", QStringLiteral("4"), QStringLiteral("4")},
+        {"DATE", date, date},
+        {"TIME", time, time},
+        {"RECNO", QStringLiteral("2"), QStringLiteral("2")},
+        {"RECORDCOUNT", QStringLiteral("5"), QStringLiteral("5")},
+        {"FIELDCOUNT", QStringLiteral("3"), QStringLiteral("3")},
+        {"RECORDLEFT", QStringLiteral("4"), QStringLiteral("4")},
+        {"PAGE X", QStringLiteral("PAGE X"), QStringLiteral("4")},
+        {"RECNO PAGE", QStringLiteral("RECNO PAGE"), QStringLiteral("4")},
+        {"PAGES", QStringLiteral("PAGES"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.term);
+        const QString term = QLatin1String(c.term);
+        EXPECT_EQ(f.eval(QLatin1Char('[') + term + QLatin1Char(']')), c.evaluated);
+        QString value;
+        EXPECT_EQ(f.items.RunTimeValue(term, value), !c.runTime.isNull());
+        EXPECT_EQ(value, c.runTime);
+    }
+    SetNowForTesting(QDateTime());
 }
 
 TEST(PrintValues, DataFileTables)
