@@ -10,7 +10,7 @@
 #include "common/configuration.h"
 #include "forms/form_creator.h"
 #include "forms/standard_classes.h"
-#include "forms/plain_controls.h"
+#include "forms/container_controls.h"
 #include "forms/form_factory.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "forms/control_value_setter.h"
 #include "forms/form_creator.h"
 #include "forms/standard_classes.h"
-#include "forms/plain_controls.h"
+#include "forms/container_controls.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "action_links.h"
 
-#include "forms/plain_controls.h"
+#include "forms/command_action.h"
 
 TActionLinkHandler::TActionLinkHandler(QObject *parent)
     : QObject(parent)

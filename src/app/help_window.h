@@ -3,7 +3,8 @@
 // link "action:..." runs a command of the program instead of navigating (actRun starts
 // another program); every navigation is seen before it happens.
 
-#include "forms/plain_controls.h"
+#include "forms/command_action.h"
+#include "forms/container_controls.h"
 
 #include <QTextBrowser>
 

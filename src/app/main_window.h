@@ -4,7 +4,8 @@
 // is configured by the attributes of its catalogue entry, so one view class serves many
 // entries.
 
-#include "forms/plain_controls.h"
+#include "forms/command_action.h"
+#include "forms/container_controls.h"
 
 #include <QHash>
 #include <QPointer>

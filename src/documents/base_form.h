@@ -5,7 +5,7 @@
 // a note, and offers the commands Save (F2), Cancel (Esc), Print (F8), Help (F1), Note,
 // Import (F11) and Test with the same keys on every form type.
 
-#include "forms/plain_controls.h"
+#include "forms/container_controls.h"
 
 #include <QPointer>
 #include <QString>

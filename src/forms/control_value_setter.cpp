@@ -1,5 +1,8 @@
 #include "forms/control_value_setter.h"
 
+#include "forms/container_controls.h"
+#include "forms/control_helpers.h"
+#include "forms/list_controls.h"
 #include "forms/plain_controls.h"
 #include "forms/field_controls.h"
 

@@ -3,8 +3,10 @@
 // own caption label on any side, show a red corner when the field has a note and can show
 // their field number instead of looking like a bare box. A field's tag is its number.
 
-#include "forms/plain_controls.h"
 #include "forms/calculator_popup.h"
+#include "forms/container_controls.h"
+#include "forms/list_controls.h"
+#include "forms/plain_controls.h"
 
 class QLabel;
 

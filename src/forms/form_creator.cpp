@@ -2,13 +2,14 @@
 
 #include "forms/class_registry.h"
 #include "forms/xml_parser.h"
-#include "forms/plain_controls.h"
+#include "forms/container_controls.h"
 #include "forms/layout_vocabulary.h"
 
 #include "common/user_interface.h"
 #include "common/property_text.h"
 #include "common/switches.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QWidget>
 

@@ -3,7 +3,13 @@
 #include "forms/class_registry.h"
 #include "forms/control_value_setter.h"
 #include "forms/form_creator.h"
+#include "forms/command_action.h"
+#include "forms/container_controls.h"
+#include "forms/date_controls.h"
+#include "forms/graphic_controls.h"
+#include "forms/list_controls.h"
 #include "forms/plain_controls.h"
+#include "forms/range_controls.h"
 #include "forms/field_controls.h"
 
 void RegisterStandardClasses()

@@ -3,7 +3,7 @@
 // tested on their own: a fillable form with the published file properties and a field
 // reset, and a plain view.
 
-#include "forms/plain_controls.h"
+#include "forms/container_controls.h"
 
 class TZeltoBaseForm : public TForm
 {

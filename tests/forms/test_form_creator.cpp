@@ -5,6 +5,9 @@
 #include "forms/form_creator.h"
 #include "forms/xml_parser.h"
 #include "forms/standard_classes.h"
+#include "forms/command_action.h"
+#include "forms/container_controls.h"
+#include "forms/list_controls.h"
 #include "forms/plain_controls.h"
 #include "forms/field_controls.h"
 

@@ -3,6 +3,7 @@
 #include "forms/class_registry.h"
 #include "forms/form_creator.h"
 #include "forms/standard_classes.h"
+#include "forms/container_controls.h"
 #include "forms/plain_controls.h"
 #include "forms/field_controls.h"
 

@@ -1,6 +1,9 @@
 // Reading and writing control values as text.
 
 #include "forms/control_value_setter.h"
+#include "forms/container_controls.h"
+#include "forms/graphic_controls.h"
+#include "forms/list_controls.h"
 #include "forms/plain_controls.h"
 #include "forms/field_controls.h"
 
