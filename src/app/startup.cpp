@@ -14,6 +14,8 @@
 #include "documents/form_categories.h"
 #include "expressions/ui/select_item_dialog.h"
 #include "printing/print_fonts.h"
+#include "printing/print_setup.h"
+#include "printing/printers.h"
 #include "printing/ui/print_user_interface.h"
 #include "storage/document_database.h"
 #include "storage/ui/document_form_provider.h"
@@ -42,7 +44,10 @@ int RunPapyra(int argc, char **argv)
     });
     SetUserInterface(&ui);
     DocumentServices::SetConditionDialogs(ProgramConditionDialogs());
-    InstallPrintUi();
+    // One set of print windows and one printer choice serve every window of the program.
+    TPrintUiImpl printUi;
+    TPrinterChoice printerChoice;
+    const TPrintSetupRegistration printSetup({&printUi, &printerChoice});
     // Form layouts and print scripts name Windows fonts; their metric twins stand in.
     InstallFormFontSubstitutions();
     SetTestMode(SwitchPresent(QStringLiteral("/TESTMODE")));

@@ -18,7 +18,8 @@ int runPrint(TCliContext &c)
     QString pdf;
     bool dump = false;
     bool caps = false;
-    TScriptPrinter printer;
+    // Headless: no print windows, and a printer choice of this run's own.
+    TScriptPrinter printer(TPrintSetup{});
     QStringList params;
     for (int i = 0; i < c.args.size(); ++i) {
         const QString a = c.args[i];

@@ -16,8 +16,6 @@
 
 namespace {
 
-TPrintUi *g_printUi = nullptr;
-
 // Text is measured on a fine reference surface so that widths do not depend on the
 // resolution of whatever shows the page.
 constexpr double kMeasureDpi = 1200.0;
@@ -79,16 +77,6 @@ struct TReplayState
     int lineWidthFactor = 1;
 };
 
-void SetPrintUi(TPrintUi *ui)
-{
-    g_printUi = ui;
-}
-
-TPrintUi *PrintUi()
-{
-    return g_printUi;
-}
-
 TMWPrintObject::TMWPrintObject(QObject *parent) : QObject(parent)
 {
     InstallFormFontSubstitutions();
@@ -96,6 +84,13 @@ TMWPrintObject::TMWPrintObject(QObject *parent) : QObject(parent)
 }
 
 TMWPrintObject::~TMWPrintObject() = default;
+
+QString TMWPrintObject::targetPrinter() const
+{
+    if (!m_printerName.isEmpty())
+        return m_printerName;
+    return m_printerChoice ? m_printerChoice->currentPrinter() : DefaultPrinterName();
+}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -121,8 +116,8 @@ bool TMWPrintObject::BeginDocument()
     m_y = 0;
     m_detailTop = 0;
     m_detailBottom = (m_metrics.physHeight - m_metrics.offsetTop - m_metrics.stripBottom) / m_metrics.dpiY;
-    if (m_showProgress && g_printUi)
-        g_printUi->showProgress(*this, QStringLiteral("Przygotowuję wydruk......."), m_showCancelBtn);
+    if (m_showProgress && m_ui)
+        m_ui->showProgress(*this, QStringLiteral("Przygotowuję wydruk......."), m_showCancelBtn);
     return true;
 }
 
@@ -184,8 +179,8 @@ void TMWPrintObject::EndDocument()
     if (m_open && OnNewPage)
         OnNewPage(*this);
     m_recording = false;
-    if (m_showProgress && g_printUi)
-        g_printUi->hideProgress();
+    if (m_showProgress && m_ui)
+        m_ui->hideProgress();
     m_pages.firstPage = 1;
     m_pages.lastPage = totalPages();
     if (!cancelled && m_open && m_outputMode == omDevice) {
@@ -196,8 +191,8 @@ void TMWPrintObject::EndDocument()
         m_fontAngle = 0;
         m_measurement = mtInches;
         if (m_preview) {
-            if (g_printUi)
-                g_printUi->showPreview(*this);
+            if (m_ui)
+                m_ui->showPreview(*this);
         } else {
             // A refused page range or file name is the user's choice, not an error.
             PrintRecorded();
@@ -846,8 +841,8 @@ bool TMWPrintObject::PrintTo(QPagedPaintDevice &device, const TDeviceMetrics &su
     for (int page = first; page <= last; ++page) {
         RenderPage(painter, page - 1, surface, 1.0);
         ++done;
-        if (m_showProgress && g_printUi)
-            g_printUi->setProgress(done * 100 / count);
+        if (m_showProgress && m_ui)
+            m_ui->setProgress(done * 100 / count);
         QCoreApplication::processEvents();
         if (m_cancelled && page < last) {
             completed = false;
@@ -904,15 +899,15 @@ bool TMWPrintObject::PrintRecorded()
         return false;
     int first = 1;
     int last = totalPages();
-    if (m_showPrintDialog && g_printUi) {
-        if (!g_printUi->askPageRange(*this, first, last))
+    if (m_showPrintDialog && m_ui) {
+        if (!m_ui->askPageRange(*this, first, last))
             return false;
     }
     m_pages.firstPage = first;
     m_pages.lastPage = last;
-    const QString printer = m_printerName.isEmpty() ? CurrentPrinterName() : m_printerName;
-    if (m_showProgress && g_printUi)
-        g_printUi->showProgress(*this, QStringLiteral("Drukowanie......."), true);
+    const QString printer = targetPrinter();
+    if (m_showProgress && m_ui)
+        m_ui->showProgress(*this, QStringLiteral("Drukowanie......."), true);
     if (BeforePrint)
         BeforePrint(*this);
     bool ok = false;
@@ -948,8 +943,8 @@ bool TMWPrintObject::PrintRecorded()
     }
     if (AfterPrint)
         AfterPrint(*this);
-    if (m_showProgress && g_printUi)
-        g_printUi->hideProgress();
+    if (m_showProgress && m_ui)
+        m_ui->hideProgress();
     return ok;
 }
 

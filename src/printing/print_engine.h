@@ -22,6 +22,7 @@
 class QPainter;
 class QPagedPaintDevice;
 class TMWPrintObject;
+class TPrinterChoice;
 
 enum TMeasurement { mtInches, mtMM, mtPixels };
 enum TStartPercent { P2_Sixty, P3_Seventy, P4_Eighty, P5_Ninety, P6_Full };
@@ -128,7 +129,8 @@ struct TDeviceMetrics
 };
 
 // Windows the engine needs (preview, progress, page range, printer set-up); the window
-// library implements it. Without one the engine records and prints without asking.
+// library implements it and the program hands it to each engine (TPrintSetup). Without one
+// the engine records and prints without asking.
 class TPrintUi
 {
 public:
@@ -142,8 +144,6 @@ public:
     // False when cancelled; printerName is the choice.
     virtual bool setupPrinter(QString &printerName) = 0;
 };
-void SetPrintUi(TPrintUi *ui);
-TPrintUi *PrintUi();
 
 class TMWPrintObject : public QObject
 {
@@ -211,6 +211,14 @@ public:
     void setPrinterName(const QString &name) { m_printerName = name; }
     QString pdfFileName() const { return m_pdfFileName; }
     void setPdfFileName(const QString &file) { m_pdfFileName = file; }
+    // The windows this engine opens; none: it shows and asks nothing.
+    TPrintUi *ui() const { return m_ui; }
+    void SetUi(TPrintUi *ui) { m_ui = ui; }
+    // The printer choice consulted when PrinterName is empty; none: the default printer.
+    TPrinterChoice *printerChoice() const { return m_printerChoice; }
+    void SetPrinterChoice(TPrinterChoice *choice) { m_printerChoice = choice; }
+    // Where a print goes: PrinterName, else the chosen printer.
+    QString targetPrinter() const;
 
     // ---- document life cycle ----
     bool BeginDocument();
@@ -343,6 +351,8 @@ private:
     TOutputMode m_outputMode = omDevice;
     QString m_printerName;
     QString m_pdfFileName;
+    TPrintUi *m_ui = nullptr;
+    TPrinterChoice *m_printerChoice = nullptr;
 
     bool m_open = false;
     bool m_recording = false;

@@ -2,10 +2,6 @@
 
 #include <QPrinterInfo>
 
-namespace {
-QString g_current;
-}
-
 QString PdfPrinterName()
 {
     return QStringLiteral("PDF file");
@@ -18,15 +14,13 @@ QStringList AvailablePrinters()
     return names;
 }
 
-QString CurrentPrinterName()
+QString DefaultPrinterName()
 {
-    if (!g_current.isEmpty())
-        return g_current;
     const QString def = QPrinterInfo::defaultPrinterName();
     return def.isEmpty() ? PdfPrinterName() : def;
 }
 
-void SetCurrentPrinterName(const QString &name)
+QString TPrinterChoice::currentPrinter() const
 {
-    g_current = name;
+    return m_name.isEmpty() ? DefaultPrinterName() : m_name;
 }

@@ -7,7 +7,18 @@
 
 QString PdfPrinterName(); // "PDF file"
 QStringList AvailablePrinters();
-// The printer of this process: the one chosen in the printer set-up, else the system's
-// default printer, else the "PDF file" printer.
-QString CurrentPrinterName();
-void SetCurrentPrinterName(const QString &name);
+// The system's default printer, else the "PDF file" printer.
+QString DefaultPrinterName();
+
+// The printer chosen in the printer set-up. The program keeps one for all its windows, so
+// that a printer chosen once is where every later print goes.
+class TPrinterChoice
+{
+public:
+    // The chosen printer; until one is chosen, the default printer.
+    QString currentPrinter() const;
+    void setCurrentPrinter(const QString &name) { m_name = name; }
+
+private:
+    QString m_name;
+};

@@ -6,7 +6,6 @@
 #include "common/path_resolver.h"
 #include "common/shared_routines.h"
 #include "printing/barcode.h"
-#include "printing/printers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,8 +28,12 @@ QString trimmedUpper(const QString &s)
 
 } // namespace
 
-TScriptPrinter::TScriptPrinter(QObject *parent) : QObject(parent), m_items(&m_engine)
+TScriptPrinter::TScriptPrinter(QObject *parent) : TScriptPrinter(RegisteredPrintSetup(), parent) {}
+
+TScriptPrinter::TScriptPrinter(const TPrintSetup &setup, QObject *parent) : QObject(parent), m_items(&m_engine)
 {
+    m_engine.SetUi(setup.ui);
+    SetPrinterChoice(setup.printer);
     m_engine.setAutomaticPaging(false);
     m_engine.setShowProgress(true);
     m_engine.setTransparent(false);
@@ -60,11 +63,17 @@ void TScriptPrinter::AddTable(TPrintDataSet *dataSet)
     m_items.AddDataSet(dataSet);
 }
 
+void TScriptPrinter::SetPrinterChoice(TPrinterChoice *choice)
+{
+    m_printerChoice = choice ? choice : &m_ownPrinterChoice;
+    m_engine.SetPrinterChoice(m_printerChoice);
+}
+
 void TScriptPrinter::SetupPrinter()
 {
-    QString name = CurrentPrinterName();
-    if (PrintUi() && PrintUi()->setupPrinter(name))
-        SetCurrentPrinterName(name);
+    QString name = m_printerChoice->currentPrinter();
+    if (m_engine.ui() && m_engine.ui()->setupPrinter(name))
+        m_printerChoice->setCurrentPrinter(name);
 }
 
 QString TScriptPrinter::GetScriptName(const QString &fileName)

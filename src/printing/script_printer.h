@@ -5,6 +5,8 @@
 
 #include "printing/print_engine.h"
 #include "printing/print_items.h"
+#include "printing/print_setup.h"
+#include "printing/printers.h"
 
 #include <QObject>
 #include <QString>
@@ -31,8 +33,16 @@ public:
     static constexpr int kMaxRepetitions = 10000;
     static constexpr qint64 kMaxCommands = 1000000;
 
+    // Prints with the program's registered print setup.
     explicit TScriptPrinter(QObject *parent = nullptr);
+    // Prints with the windows and the printer choice given.
+    explicit TScriptPrinter(const TPrintSetup &setup, QObject *parent = nullptr);
     ~TScriptPrinter() override;
+
+    void SetUi(TPrintUi *ui) { m_engine.SetUi(ui); }
+    // None: a choice of this runner's own.
+    void SetPrinterChoice(TPrinterChoice *choice);
+    TPrinterChoice &printerChoice() { return *m_printerChoice; }
 
     QString scriptFile() const { return m_scriptFile; }
     void setScriptFile(const QString &file) { m_scriptFile = file; }
@@ -145,6 +155,8 @@ private:
     QStringList m_params;
     std::vector<TPrintDataSet *> m_tables;
 
+    TPrinterChoice m_ownPrinterChoice;
+    TPrinterChoice *m_printerChoice = &m_ownPrinterChoice;
     TMWPrintObject m_engine;
     TPrintItems m_items;
     QString m_status;

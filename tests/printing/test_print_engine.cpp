@@ -39,12 +39,6 @@ struct TFakeUi : TPrintUi
     bool setupPrinter(QString &) override { return false; }
 };
 
-struct TUiGuard
-{
-    explicit TUiGuard(TPrintUi *ui) { SetPrintUi(ui); }
-    ~TUiGuard() { SetPrintUi(nullptr); }
-};
-
 // First and last rows of the image with a dark pixel; -1 when none.
 std::pair<int, int> darkRows(const QImage &image)
 {
@@ -86,7 +80,7 @@ TEST(PrintEngine, PaperTable)
 TEST(PrintEngine, PdfPrinterIsAlwaysOffered)
 {
     EXPECT_TRUE(AvailablePrinters().contains(QStringLiteral("PDF file")));
-    EXPECT_FALSE(CurrentPrinterName().isEmpty());
+    EXPECT_FALSE(TPrinterChoice().currentPrinter().isEmpty());
 }
 
 TEST(PrintEngine, FormFontsResolveToMetricTwins)
@@ -233,8 +227,8 @@ TEST(PrintEngine, LineWidthFactorAndMillimetrePens)
 TEST(PrintEngine, CancelWhileRecordingShowsNothing)
 {
     TFakeUi ui;
-    TUiGuard guard(&ui);
     TMWPrintObject e;
+    e.SetUi(&ui);
     e.setPreview(true);
     e.setShowProgress(false);
     ASSERT_TRUE(e.BeginDocument());
@@ -255,9 +249,9 @@ TEST(PrintEngine, PageRangePrintsTheChosenPages)
     TFakeUi ui;
     ui.first = 2;
     ui.last = 3;
-    TUiGuard guard(&ui);
     TTestDir dir;
     TMWPrintObject e;
+    e.SetUi(&ui);
     e.setPreview(false);
     e.setShowProgress(false);
     e.setShowPrintDialog(true);
@@ -286,9 +280,9 @@ TEST(PrintEngine, PageRangePrintsTheChosenPages)
 TEST(PrintEngine, CancelWhilePrintingStopsAfterTheCurrentPage)
 {
     TFakeUi ui;
-    TUiGuard guard(&ui);
     TTestDir dir;
     TMWPrintObject e;
+    e.SetUi(&ui);
     ui.cancelOnProgress = &e;
     e.setPreview(false);
     e.setShowProgress(true);

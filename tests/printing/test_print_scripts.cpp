@@ -435,15 +435,22 @@ struct TRangeUi : TPrintUi
     void showProgress(TMWPrintObject &, const QString &, bool) override {}
     void setProgress(int) override {}
     void hideProgress() override {}
-    bool setupPrinter(QString &) override { return false; }
+    // The printer set-up answers with this name; empty: it is cancelled.
+    QString chosenPrinter;
+    bool setupPrinter(QString &name) override
+    {
+        if (chosenPrinter.isEmpty())
+            return false;
+        name = chosenPrinter;
+        return true;
+    }
 };
 
 TEST(PrintScripts, PrintAsksForThePageRangeOnlyWhenTold)
 {
     TRangeUi ui;
-    SetPrintUi(&ui);
     TTestDir dir;
-    TScriptPrinter p;
+    TScriptPrinter p(TPrintSetup{&ui, nullptr});
     p.setScriptFile(dir.write(QStringLiteral("s.scr"), "PAGE 0,0\r\nT=0,0|a\r\nPAGE 0,0\r\n"));
     p.Engine().setPrinterName(PdfPrinterName());
     p.Engine().setPdfFileName(dir.file(QStringLiteral("out.pdf")));
@@ -456,7 +463,53 @@ TEST(PrintScripts, PrintAsksForThePageRangeOnlyWhenTold)
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("out.pdf"))));
     EXPECT_TRUE(p.Preview());
     EXPECT_EQ(ui.previews, 1);
-    SetPrintUi(nullptr);
+}
+
+TEST(PrintScripts, PrinterChosenInTheSetUpIsSharedByTheRunnersGivenTheChoice)
+{
+    TRangeUi ui;
+    TPrinterChoice shared;
+    TScriptPrinter first(TPrintSetup{&ui, &shared});
+    TScriptPrinter second(TPrintSetup{&ui, &shared});
+    TScriptPrinter apart(TPrintSetup{&ui, nullptr});
+    const QString before = shared.currentPrinter();
+
+    ui.chosenPrinter.clear(); // cancelled: nothing changes
+    first.SetupPrinter();
+    EXPECT_EQ(shared.currentPrinter(), before);
+
+    ui.chosenPrinter = QStringLiteral("Biuro");
+    first.SetupPrinter();
+    EXPECT_EQ(shared.currentPrinter(), QStringLiteral("Biuro"));
+    EXPECT_EQ(second.Engine().targetPrinter(), QStringLiteral("Biuro"));
+    EXPECT_EQ(apart.Engine().targetPrinter(), before);
+    // A printer named on the engine itself wins over the choice.
+    second.Engine().setPrinterName(PdfPrinterName());
+    EXPECT_EQ(second.Engine().targetPrinter(), PdfPrinterName());
+
+    // Without windows the set-up cannot be asked.
+    TScriptPrinter headless(TPrintSetup{nullptr, &shared});
+    ui.chosenPrinter = QStringLiteral("Magazyn");
+    headless.SetupPrinter();
+    EXPECT_EQ(shared.currentPrinter(), QStringLiteral("Biuro"));
+}
+
+TEST(PrintScripts, RunnerMadeWithoutASetupTakesTheRegisteredOneWhileItLasts)
+{
+    TRangeUi ui;
+    TPrinterChoice choice;
+    choice.setCurrentPrinter(QStringLiteral("Biuro"));
+    {
+        const TPrintSetupRegistration registration({&ui, &choice});
+        TScriptPrinter p;
+        EXPECT_EQ(p.Engine().ui(), &ui);
+        EXPECT_EQ(&p.printerChoice(), &choice);
+        EXPECT_EQ(p.Engine().targetPrinter(), QStringLiteral("Biuro"));
+    }
+    TScriptPrinter after;
+    EXPECT_EQ(after.Engine().ui(), nullptr);
+    EXPECT_NE(&after.printerChoice(), &choice);
+    EXPECT_EQ(after.Engine().targetPrinter(), DefaultPrinterName());
 }
 
 TEST(PrintScripts, DemoScriptPrintsAFullPage)

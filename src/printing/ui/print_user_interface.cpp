@@ -42,7 +42,7 @@ void TPrintUiImpl::showPreview(TMWPrintObject &engine)
 bool TPrintUiImpl::askPageRange(TMWPrintObject &engine, int &first, int &last)
 {
     const int total = std::max(1, engine.totalPages());
-    const QString name = engine.printerName().isEmpty() ? CurrentPrinterName() : engine.printerName();
+    const QString name = engine.targetPrinter();
     if (name != PdfPrinterName()) {
         QPrinter printer(QPrinterInfo::printerInfo(name));
         QPrintDialog dialog(&printer);
@@ -113,11 +113,4 @@ bool TPrintUiImpl::setupPrinter(QString &printerName)
         return false;
     printerName = printers->currentText();
     return true;
-}
-
-void InstallPrintUi()
-{
-    // Lives until the process ends; its windows must not outlive the application object.
-    static auto *ui = new TPrintUiImpl;
-    SetPrintUi(ui);
 }

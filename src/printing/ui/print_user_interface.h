@@ -1,6 +1,6 @@
 #pragma once
 // The windows of the page engine: preview, progress, page range and printer choice.
-// InstallPrintUi() registers them with the engine at start-up.
+// The program makes one at start-up and hands it to its print runners (TPrintSetup).
 
 #include "printing/print_engine.h"
 
@@ -20,5 +20,3 @@ public:
 private:
     TPrintBarForm *m_bar = nullptr;
 };
-
-void InstallPrintUi();
