@@ -132,8 +132,9 @@ TEST(PrintEngine, WrappedTextBreaksAtBlanksOnly)
                      width / 25.4);
     ASSERT_GE(lines.size(), 3);
     for (const QString &l : lines) {
-        if (!l.contains(QStringLiteral("niezwykle")))
+        if (!l.contains(QStringLiteral("niezwykle"))) {
             EXPECT_LE(e.TextWidth(l), width + 0.01) << l.toStdString();
+        }
     }
     EXPECT_TRUE(lines.contains(QStringLiteral("niezwykledługiesłowobezspacjiktórenieprzerwie")));
     EXPECT_EQ(lines.last(), QStringLiteral("koniec"));
