@@ -188,8 +188,9 @@ void TFieldSupport::visibilityChanged()
         m_label->setVisible(m_field->parentWidget() && !m_field->isHidden());
 }
 
-void TFieldSupport::paintOverlay(const QString &text, int textY)
+void TFieldSupport::paintOverlay(const QString &text)
 {
+    const int textY = overlayTextTop;
     if (!commented && !(commentedTag && !m_field->hasFocus()))
         return;
     QPainter p(m_field);
@@ -217,17 +218,82 @@ void TFieldSupport::paintOverlay(const QString &text, int textY)
     }
 }
 
+// --- event handling of the family ----------------------------------------------------------
+
+template <class Edit>
+TFieldEdit<Edit>::TFieldEdit(QWidget *parent)
+    : Edit(parent)
+{
+}
+
+template <class Edit>
+void TFieldEdit<Edit>::focusInEvent(QFocusEvent *event)
+{
+    Edit::focusInEvent(event);
+    m_field.focusIn();
+}
+
+template <class Edit>
+void TFieldEdit<Edit>::focusOutEvent(QFocusEvent *event)
+{
+    Edit::focusOutEvent(event);
+    m_field.focusOut();
+}
+
+template <class Edit>
+void TFieldEdit<Edit>::paintEvent(QPaintEvent *event)
+{
+    Edit::paintEvent(event);
+    m_field.paintOverlay(overlayText());
+}
+
+template <class Edit>
+void TFieldEdit<Edit>::changeEvent(QEvent *event)
+{
+    Edit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        m_field.enabledChanged();
+}
+
+template <class Edit>
+void TFieldEdit<Edit>::moveEvent(QMoveEvent *event)
+{
+    Edit::moveEvent(event);
+    m_field.layoutLabel();
+}
+
+template <class Edit>
+void TFieldEdit<Edit>::resizeEvent(QResizeEvent *event)
+{
+    Edit::resizeEvent(event);
+    m_field.layoutLabel();
+}
+
+template <class Edit>
+bool TFieldEdit<Edit>::event(QEvent *event)
+{
+    const bool r = Edit::event(event);
+    if (event->type() == QEvent::ParentChange)
+        m_field.parentChanged();
+    else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        m_field.visibilityChanged();
+    return r;
+}
+
+// The field edit is a masked edit, the calculator and data-bound edits plain ones.
+template class TFieldEdit<TMaskEdit>;
+template class TFieldEdit<QLineEdit>;
+
 // --- TZeltoEdit --------------------------------------------------------------------------
 
 TZeltoEdit::TZeltoEdit(QWidget *parent)
-    : TMaskEdit(parent)
+    : TFieldEdit(parent)
 {
 }
 
 void TZeltoEdit::focusInEvent(QFocusEvent *event)
 {
-    TMaskEdit::focusInEvent(event);
-    m_field.focusIn();
+    TFieldEdit::focusInEvent(event);
     if (m_field.cursorToStart) {
         deselect();
         setCursorPosition(0);
@@ -237,8 +303,7 @@ void TZeltoEdit::focusInEvent(QFocusEvent *event)
 
 void TZeltoEdit::focusOutEvent(QFocusEvent *event)
 {
-    TMaskEdit::focusOutEvent(event);
-    m_field.focusOut();
+    TFieldEdit::focusOutEvent(event);
     m_firstClick = false;
 }
 
@@ -259,41 +324,6 @@ void TZeltoEdit::mouseReleaseEvent(QMouseEvent *event)
         setCursorPosition(0);
         m_firstClick = false;
     }
-}
-
-void TZeltoEdit::paintEvent(QPaintEvent *event)
-{
-    TMaskEdit::paintEvent(event);
-    m_field.paintOverlay(displayText(), 3);
-}
-
-void TZeltoEdit::changeEvent(QEvent *event)
-{
-    TMaskEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        m_field.enabledChanged();
-}
-
-void TZeltoEdit::moveEvent(QMoveEvent *event)
-{
-    TMaskEdit::moveEvent(event);
-    m_field.layoutLabel();
-}
-
-void TZeltoEdit::resizeEvent(QResizeEvent *event)
-{
-    TMaskEdit::resizeEvent(event);
-    m_field.layoutLabel();
-}
-
-bool TZeltoEdit::event(QEvent *event)
-{
-    const bool r = TMaskEdit::event(event);
-    if (event->type() == QEvent::ParentChange)
-        m_field.parentChanged();
-    else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-        m_field.visibilityChanged();
-    return r;
 }
 
 // --- TZeltoCalcEdit ---------------------------------------------------------------------
@@ -351,10 +381,11 @@ QString FormatDisplayNumber(const QString &format, double value)
 }
 
 TZeltoCalcEdit::TZeltoCalcEdit(QWidget *parent)
-    : QLineEdit(parent)
+    : TFieldEdit(parent)
     , m_button(new QToolButton(this))
 {
     resize(121, 21);
+    m_field.overlayTextTop = 1;
     m_button->setText(QStringLiteral("\u2026"));
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setCursor(Qt::ArrowCursor);
@@ -407,12 +438,7 @@ void TZeltoCalcEdit::setDisplayFormat(const QString &format)
 void TZeltoCalcEdit::setAlignment(Vcl::TAlignment alignment)
 {
     m_alignment = alignment;
-    Qt::Alignment a = Qt::AlignLeft;
-    if (alignment == Vcl::taRightJustify)
-        a = Qt::AlignRight;
-    else if (alignment == Vcl::taCenter)
-        a = Qt::AlignHCenter;
-    QLineEdit::setAlignment(a | Qt::AlignVCenter);
+    QLineEdit::setAlignment(Vcl::HorizontalAlignment(alignment) | Qt::AlignVCenter);
 }
 
 void TZeltoCalcEdit::setZeroEmpty(bool on)
@@ -516,23 +542,22 @@ void TZeltoCalcEdit::focusInEvent(QFocusEvent *event)
 {
     m_editing = true;
     showValue();
-    QLineEdit::focusInEvent(event);
+    TFieldEdit::focusInEvent(event);
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         selectAll();
-    m_field.focusIn();
 }
 
 void TZeltoCalcEdit::focusOutEvent(QFocusEvent *event)
 {
     if (event->reason() == Qt::PopupFocusReason && m_popup && m_popup->isVisible()) {
+        // The calculator belongs to the field: it stays in edit and lit while it is open.
         QLineEdit::focusOutEvent(event);
         return;
     }
     commitText();
     m_editing = false;
     showValue();
-    QLineEdit::focusOutEvent(event);
-    m_field.focusOut();
+    TFieldEdit::focusOutEvent(event);
 }
 
 void TZeltoCalcEdit::keyPressEvent(QKeyEvent *event)
@@ -564,98 +589,21 @@ void TZeltoCalcEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-void TZeltoCalcEdit::paintEvent(QPaintEvent *event)
-{
-    QLineEdit::paintEvent(event);
-    m_field.paintOverlay(displayText(), 1);
-}
-
-void TZeltoCalcEdit::changeEvent(QEvent *event)
-{
-    QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        m_field.enabledChanged();
-}
-
-void TZeltoCalcEdit::moveEvent(QMoveEvent *event)
-{
-    QLineEdit::moveEvent(event);
-    m_field.layoutLabel();
-}
-
 void TZeltoCalcEdit::resizeEvent(QResizeEvent *event)
 {
-    QLineEdit::resizeEvent(event);
+    TFieldEdit::resizeEvent(event);
     const int bw = qMin(17, qMax(0, height() - 4));
     m_button->setGeometry(width() - bw - 2, 2, bw, qMax(0, height() - 4));
     setTextMargins(0, 0, bw, 0);
-    m_field.layoutLabel();
-}
-
-bool TZeltoCalcEdit::event(QEvent *event)
-{
-    const bool r = QLineEdit::event(event);
-    if (event->type() == QEvent::ParentChange)
-        m_field.parentChanged();
-    else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-        m_field.visibilityChanged();
-    return r;
 }
 
 // --- TZeltoDBEdit ---------------------------------------------------------------------------
 
 TZeltoDBEdit::TZeltoDBEdit(QWidget *parent)
-    : QLineEdit(parent)
+    : TFieldEdit(parent)
 {
     resize(121, 21);
     m_field.lightsLabel = false;
-}
-
-void TZeltoDBEdit::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    m_field.focusIn();
-}
-
-void TZeltoDBEdit::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    m_field.focusOut();
-}
-
-void TZeltoDBEdit::paintEvent(QPaintEvent *event)
-{
-    QLineEdit::paintEvent(event);
-    m_field.paintOverlay(displayText(), 3);
-}
-
-void TZeltoDBEdit::changeEvent(QEvent *event)
-{
-    QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        m_field.enabledChanged();
-}
-
-void TZeltoDBEdit::moveEvent(QMoveEvent *event)
-{
-    QLineEdit::moveEvent(event);
-    m_field.layoutLabel();
-}
-
-void TZeltoDBEdit::resizeEvent(QResizeEvent *event)
-{
-    QLineEdit::resizeEvent(event);
-    m_field.layoutLabel();
-}
-
-bool TZeltoDBEdit::event(QEvent *event)
-{
-    const bool r = QLineEdit::event(event);
-    if (event->type() == QEvent::ParentChange)
-        m_field.parentChanged();
-    else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-        m_field.visibilityChanged();
-    return r;
 }
 
 // --- list and page extensions ----------------------------------------------------------------

@@ -28,6 +28,7 @@ public:
     bool commentedTag = false;
     bool cursorToStart = false;
     bool lightsLabel = true; // false for the data-bound edit, which only changes colour
+    int overlayTextTop = 3;  // where the number strip's text starts; the calculator edit's sits higher
 
     QString editLabel() const { return m_caption; }
     void setEditLabel(const QString &caption);
@@ -56,8 +57,8 @@ public:
     void enabledChanged();
     void parentChanged();
     void visibilityChanged();
-    // Paints the note mark and, unless focused, the field-number strip with text at textY.
-    void paintOverlay(const QString &text, int textY);
+    // Paints the note mark and, unless focused, the field-number strip with text.
+    void paintOverlay(const QString &text);
 
 private:
     QLineEdit *m_field;
@@ -81,6 +82,35 @@ public:
     virtual TFieldSupport *fieldSupport() = 0;
 };
 
+// The event handling the fields of the family share, on top of the edit a field is made
+// from: the colours and the lit label follow the focus, the label follows the field's
+// place, size, parent and visibility, a disabled field keeps its text readable, and the
+// note mark and the number strip are painted over the edit.
+template <class Edit>
+class TFieldEdit : public Edit, public IZeltoField
+{
+public:
+    explicit TFieldEdit(QWidget *parent);
+    TFieldSupport *fieldSupport() override { return &m_field; }
+
+protected:
+    // The text the number strip shows beside the field number.
+    virtual QString overlayText() const { return Edit::displayText(); }
+
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+    TFieldSupport m_field{this};
+};
+
+extern template class TFieldEdit<TMaskEdit>;
+extern template class TFieldEdit<QLineEdit>;
+
 #define TW_FIELD_PROPERTIES                                                                                  \
     Q_PROPERTY(int ColorNormal READ ColorNormal WRITE setColorNormal)                                        \
     Q_PROPERTY(int ColorOnEnter READ ColorOnEnter WRITE setColorOnEnter)                                     \
@@ -94,7 +124,6 @@ public:
     Q_PROPERTY(TFont *EditLabelFont READ EditLabelFont)                                                      \
     Q_PROPERTY(bool Commented READ Commented WRITE setCommented)                                             \
 public:                                                                                                      \
-    TFieldSupport *fieldSupport() override { return &m_field; }                                              \
     int ColorNormal() const { return m_field.colorNormal; }                                                  \
     void setColorNormal(int c) { m_field.setColors(c, m_field.colorOnEnter, m_field.colorDisabled); }        \
     int ColorOnEnter() const { return m_field.colorOnEnter; }                                                \
@@ -121,8 +150,7 @@ public:                                                                         
         update();                                                                                            \
     }                                                                                                        \
                                                                                                              \
-private:                                                                                                     \
-    TFieldSupport m_field{this};
+private:
 
 #define TW_FIELD_LABEL_PROPERTIES                                                                            \
     Q_PROPERTY(bool CommentedTag READ CommentedTag WRITE setCommentedTag)                                    \
@@ -142,7 +170,7 @@ public:                                                                         
                                                                                                              \
 private:
 
-class TZeltoEdit : public TMaskEdit, public IZeltoField
+class TZeltoEdit : public TFieldEdit<TMaskEdit>
 {
     Q_OBJECT
     TW_FIELD_PROPERTIES
@@ -158,18 +186,13 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     bool m_firstClick = false;
 };
 
 // A numeric edit holding its value as a number, with a drop-down calculator.
-class TZeltoCalcEdit : public QLineEdit, public IZeltoField
+class TZeltoCalcEdit : public TFieldEdit<QLineEdit>
 {
     Q_OBJECT
     TW_CONTROL_PROPERTIES(Vcl::clWindow)
@@ -220,14 +243,11 @@ public:
     static int shortCutOf(const QKeyEvent *event);
 
 protected:
+    QString overlayText() const override { return displayText(); }
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void commitText();
@@ -248,7 +268,7 @@ private:
 };
 
 // The data-bound edit: the shared colours and label, without number strip or label light.
-class TZeltoDBEdit : public QLineEdit, public IZeltoField
+class TZeltoDBEdit : public TFieldEdit<QLineEdit>
 {
     Q_OBJECT
     TW_CONTROL_PROPERTIES(Vcl::clWindow)
@@ -264,15 +284,6 @@ public:
     void setDataField(const QString &field) { m_dataField = field; }
     QString DataSource() const { return m_dataSource; }
     void setDataSource(const QString &source) { m_dataSource = source; }
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     QString m_dataField;

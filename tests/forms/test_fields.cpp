@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +164,61 @@ TEST(FieldEnabling, DisabledKeepsTextColour)
     EXPECT_EQ(base(f), QColor(255, 255, 255));
     f->setColorNormal(0x00FF00);
     EXPECT_EQ(base(f), QColor(0, 255, 0));
+}
+
+// The three field classes share one event handling; each must pass on moves, resizes,
+// parent and visibility changes, focus, enabling and painting to its field support.
+TEST(FieldFamily, EveryFieldClassFollowsItsEvents)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QLineEdit *(QWidget *)> make;
+    };
+    const Case cases[] = {
+        {"TZeltoEdit", [](QWidget *parent) -> QLineEdit * { return new TZeltoEdit(parent); }},
+        {"TZeltoCalcEdit", [](QWidget *parent) -> QLineEdit * { return new TZeltoCalcEdit(parent); }},
+        {"TZeltoDBEdit", [](QWidget *parent) -> QLineEdit * { return new TZeltoDBEdit(parent); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form;
+        form.show();
+        QLineEdit *f = c.make(&form);
+        f->show();
+        ASSERT_TRUE(f->setProperty("EditLabel", QStringLiteral("Pole")));
+        QLabel *l = dynamic_cast<IZeltoField *>(f)->fieldSupport()->label();
+        ASSERT_NE(l, nullptr);
+
+        f->setGeometry(100, 50, 80, 21);
+        EXPECT_EQ(l->pos(), QPoint(100, 50 - l->height()));
+        ASSERT_TRUE(f->setProperty("EditLabelAlign", QVariant::fromValue(Vcl::elBottomLeft)));
+        f->resize(80, 30);
+        EXPECT_EQ(l->pos(), QPoint(100, 80));
+        f->move(120, 60);
+        EXPECT_EQ(l->pos(), QPoint(120, 90));
+
+        f->hide();
+        EXPECT_TRUE(l->isHidden());
+        f->show();
+        EXPECT_FALSE(l->isHidden());
+        QWidget panel(&form);
+        f->setParent(&panel);
+        EXPECT_EQ(l->parentWidget(), &panel);
+        f->show();
+        EXPECT_FALSE(l->isHidden());
+
+        focusIn(f);
+        EXPECT_EQ(base(f), QColor(255, 255, 0));
+        focusOut(f);
+        EXPECT_EQ(base(f), QColor(255, 255, 255));
+        f->setEnabled(false);
+        EXPECT_EQ(f->palette().color(QPalette::Disabled, QPalette::Base), QColor(0xD4, 0xD0, 0xC8));
+        f->setEnabled(true);
+
+        ASSERT_TRUE(f->setProperty("Commented", true));
+        EXPECT_EQ(f->grab().toImage().pixelColor(1, 1), QColor(Qt::red));
+    }
 }
 
 TEST(FieldCaret, CursorToStartOnEntering)
