@@ -3,14 +3,12 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -56,39 +54,6 @@ void CenterOnScreen(QWidget *window)
         return;
     const QRect area = screen->geometry();
     window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
-}
-
-void EmbedForm(QWidget *window, QWidget *parent, TAlign align, bool keepBorder, const QColor &color)
-{
-    if (!window || !parent)
-        return;
-    const QSize size = window->size();
-    window->setParent(parent, keepBorder ? window->windowFlags() : Qt::Widget);
-    if (color.isValid()) {
-        QPalette pal = window->palette();
-        pal.setColor(QPalette::Window, color);
-        window->setPalette(pal);
-        window->setAutoFillBackground(true);
-    }
-    window->move(0, 0);
-    window->resize(size);
-    if (align == alClient) {
-        if (!parent->layout()) {
-            auto *layout = new QVBoxLayout(parent);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(0);
-        }
-        parent->layout()->addWidget(window);
-    } else if (align == alTop || align == alBottom) {
-        window->resize(parent->width(), size.height());
-        if (align == alBottom)
-            window->move(0, parent->height() - size.height());
-    } else if (align == alLeft || align == alRight) {
-        window->resize(size.width(), parent->height());
-        if (align == alRight)
-            window->move(parent->width() - size.width(), 0);
-    }
-    window->show();
 }
 
 void StretchGridColumn(QAbstractItemView *grid, int column)

@@ -1,21 +1,13 @@
 #pragma once
 // Small window and grid helpers shared by the views.
 
-#include <QColor>
-
 class QAbstractItemView;
 class QMenu;
 class QAbstractButton;
 class QTableWidget;
 class QWidget;
 
-// Alignments of an embedded window inside its container.
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
 void CenterOnScreen(QWidget *window);
-// Puts a window into a container: position 0,0, the colour unless invalid, caption bar and
-// frame removed unless keepBorder, then the alignment (alClient fills the container).
-void EmbedForm(QWidget *window, QWidget *parent, TAlign align, bool keepBorder, const QColor &color = QColor());
 // The column takes what the other columns leave of the grid's width (less 17 pixels when
 // the grid shows a vertical scroll bar).
 void StretchGridColumn(QAbstractItemView *grid, int column);

@@ -99,26 +99,6 @@ TEST(Notice, OneWindowAtMostShowingTheLatestMessage)
     ui.hideNotice(); // nothing to hide: no harm
 }
 
-TEST(Windows, EmbedFormStripsTheFrameAndFillsTheContainer)
-{
-    QWidget container;
-    container.resize(400, 300);
-    auto *view = new QWidget(nullptr, Qt::Window);
-    view->resize(100, 50);
-    EmbedForm(view, &container, alClient, false, QColor(Qt::white));
-    container.show();
-    QApplication::processEvents();
-    EXPECT_EQ(view->parentWidget(), &container);
-    EXPECT_FALSE(view->isWindow());
-    EXPECT_EQ(view->geometry(), container.rect());
-    EXPECT_EQ(view->palette().color(QPalette::Window), QColor(Qt::white));
-
-    auto *top = new QWidget;
-    top->resize(120, 40);
-    EmbedForm(top, &container, alTop, false);
-    EXPECT_EQ(top->geometry(), QRect(0, 0, 400, 40));
-}
-
 TEST(Windows, GridHelpers)
 {
     QTableWidget grid(3, 3);
