@@ -102,6 +102,108 @@ private:
     TFormsDatabase *m_database;
 };
 
+// The fourteen columns kInsertStatement and kUpdateStatement write, each as it is bound.
+// The two kinds of save fill them differently: a form's texts go through textValue, while
+// a note re-binds the stored values untouched, so a row it passes through stays as it was.
+struct TPostedColumns
+{
+    int ID = 0;
+    QVariant CompanyCode;
+    QVariant EditDate;
+    QVariant Category;
+    QVariant Title;
+    QVariant ShortTitle;
+    QVariant Description1;
+    QVariant Description2;
+    QVariant Description3;
+    QVariant FormID;
+    QVariant ShortComment;
+    QVariant FieldValues;
+    QVariant FieldComments;
+    QVariant Comment;
+    // The row an update replaces; 0 for an insert, which has no such parameter.
+    int OldID = 0;
+};
+
+// A row without a date is written back without one: a NULL of the date type.
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+TPostedColumns columnsOfForm(const IDocumentForm &form, int id, const QVariant &editDate, const QString &shortComment)
+{
+    TPostedColumns c;
+    c.ID = id;
+    c.CompanyCode = textValue(form.Company(), 50);
+    c.EditDate = editDate;
+    c.Category = textValue(form.Category(), 50);
+    c.Title = textValue(form.Title(), 150);
+    c.ShortTitle = textValue(form.ShortTitle(), 150);
+    c.Description1 = textValue(form.Description(1), 150);
+    c.Description2 = textValue(form.Description(2), 150);
+    c.Description3 = textValue(form.Description(3), 150);
+    c.FormID = textValue(form.ID(), 100);
+    c.ShortComment = textValue(shortComment, 150);
+    c.FieldValues = textValue(form.GetFieldValues());
+    c.FieldComments = textValue(form.GetFieldComments());
+    c.Comment = textValue(form.Comment());
+    return c;
+}
+
+// A stored row written back with a new short note; a company code read as NULL stays NULL.
+TPostedColumns columnsOfRow(const TFormRow &row, const TFormTexts &texts, const QString &shortComment)
+{
+    TPostedColumns c;
+    c.ID = row.ID;
+    c.CompanyCode = row.CompanyCode.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(row.CompanyCode);
+    c.EditDate = dateValue(row.EditDate);
+    c.Category = row.Category;
+    c.Title = row.Title;
+    c.ShortTitle = row.ShortTitle;
+    c.Description1 = row.Description1;
+    c.Description2 = row.Description2;
+    c.Description3 = row.Description3;
+    c.FormID = row.FormID;
+    c.ShortComment = textValue(shortComment, 150);
+    c.FieldValues = texts.FieldValues;
+    c.FieldComments = texts.FieldComments;
+    c.Comment = texts.Comment;
+    c.OldID = row.ID;
+    return c;
+}
+
+// Writes one row: inserted when it has no OldID, else updated. An update that finds no row
+// (another process deleted it meanwhile) fails instead of counting as saved.
+void postColumns(const QSqlDatabase &db, const TPostedColumns &c)
+{
+    const bool update = c.OldID != 0;
+    QSqlQuery post(db);
+    if (!post.prepare(update ? TFormsDatabase::kUpdateStatement : TFormsDatabase::kInsertStatement))
+        throw EDatabaseError(engineText(post.lastError()));
+    post.bindValue(QStringLiteral(":ID"), c.ID);
+    post.bindValue(QStringLiteral(":COMPANYCODE"), c.CompanyCode);
+    post.bindValue(QStringLiteral(":EDITDATE"), c.EditDate);
+    post.bindValue(QStringLiteral(":CATEGORY"), c.Category);
+    post.bindValue(QStringLiteral(":TITLE"), c.Title);
+    post.bindValue(QStringLiteral(":SHORTTITLE"), c.ShortTitle);
+    post.bindValue(QStringLiteral(":DESCRIPTION1"), c.Description1);
+    post.bindValue(QStringLiteral(":DESCRIPTION2"), c.Description2);
+    post.bindValue(QStringLiteral(":DESCRIPTION3"), c.Description3);
+    post.bindValue(QStringLiteral(":FORMID"), c.FormID);
+    post.bindValue(QStringLiteral(":SHORTCOMMENT"), c.ShortComment);
+    post.bindValue(QStringLiteral(":FIELDVALUES"), c.FieldValues);
+    post.bindValue(QStringLiteral(":FIELDCOMMENTS"), c.FieldComments);
+    post.bindValue(QStringLiteral(":COMMENT"), c.Comment);
+    if (update)
+        post.bindValue(QStringLiteral(":OLD_ID"), c.OldID);
+    if (!post.exec())
+        throw EDatabaseError(engineText(post.lastError()));
+    if (update && post.numRowsAffected() == 0)
+        throw EDatabaseError(QStringLiteral("document no longer stored"));
+    post.finish();
+}
+
 TFormsDatabase *g_formsDatabase = nullptr;
 
 } // namespace
@@ -445,6 +547,15 @@ void TFormsDatabase::rollbackPending()
     m_postedID = 0;
 }
 
+void TFormsDatabase::beginTransaction(QSqlDatabase &db)
+{
+    if (m_transactionActive)
+        return;
+    if (!db.transaction())
+        throw EDatabaseError(engineText(db.lastError()));
+    m_transactionActive = true;
+}
+
 bool TFormsDatabase::SaveDocument(IDocumentForm *form, bool append)
 {
     if (!IsOpen() || !form)
@@ -453,56 +564,24 @@ bool TFormsDatabase::SaveDocument(IDocumentForm *form, bool append)
         OnRepaint();
     try {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        int id = 0;
-        QVariant editDate;
-        QString shortComment;
         const int oldID = m_dataSet.currentID();
+        TPostedColumns columns;
         if (append) {
             QSqlQuery generator(db);
             if (!generator.exec(QStringLiteral("SELECT GEN_ID(SEQ_ID, 1) FROM RDB$DATABASE")) || !generator.next())
                 throw EDatabaseError(engineText(generator.lastError()));
-            id = generator.value(0).toInt();
-            editDate = Today();
+            columns = columnsOfForm(*form, generator.value(0).toInt(), Today(), QString());
         } else {
             if (oldID == 0)
                 throw EDatabaseError(QStringLiteral("no current row"));
+            // An edit keeps the row's date and note.
             const TFormRow row = m_dataSet.current();
-            id = oldID;
-            editDate = row.EditDate.isValid() ? QVariant(row.EditDate) : QVariant(QMetaType::fromType<QDate>());
-            shortComment = row.ShortComment;
+            columns = columnsOfForm(*form, oldID, dateValue(row.EditDate), row.ShortComment);
+            columns.OldID = oldID;
         }
-
-        if (!m_transactionActive) {
-            if (!db.transaction())
-                throw EDatabaseError(engineText(db.lastError()));
-            m_transactionActive = true;
-        }
-        QSqlQuery post(db);
-        if (!post.prepare(append ? kInsertStatement : kUpdateStatement))
-            throw EDatabaseError(engineText(post.lastError()));
-        post.bindValue(QStringLiteral(":ID"), id);
-        post.bindValue(QStringLiteral(":COMPANYCODE"), textValue(form->Company(), 50));
-        post.bindValue(QStringLiteral(":EDITDATE"), editDate);
-        post.bindValue(QStringLiteral(":CATEGORY"), textValue(form->Category(), 50));
-        post.bindValue(QStringLiteral(":TITLE"), textValue(form->Title(), 150));
-        post.bindValue(QStringLiteral(":SHORTTITLE"), textValue(form->ShortTitle(), 150));
-        post.bindValue(QStringLiteral(":DESCRIPTION1"), textValue(form->Description(1), 150));
-        post.bindValue(QStringLiteral(":DESCRIPTION2"), textValue(form->Description(2), 150));
-        post.bindValue(QStringLiteral(":DESCRIPTION3"), textValue(form->Description(3), 150));
-        post.bindValue(QStringLiteral(":FORMID"), textValue(form->ID(), 100));
-        post.bindValue(QStringLiteral(":SHORTCOMMENT"), textValue(shortComment, 150));
-        post.bindValue(QStringLiteral(":FIELDVALUES"), textValue(form->GetFieldValues()));
-        post.bindValue(QStringLiteral(":FIELDCOMMENTS"), textValue(form->GetFieldComments()));
-        post.bindValue(QStringLiteral(":COMMENT"), textValue(form->Comment()));
-        if (!append)
-            post.bindValue(QStringLiteral(":OLD_ID"), oldID);
-        if (!post.exec())
-            throw EDatabaseError(engineText(post.lastError()));
-        // A row another process deleted meanwhile is not silently "saved".
-        if (!append && post.numRowsAffected() == 0)
-            throw EDatabaseError(QStringLiteral("document no longer stored"));
-        post.finish();
-        m_postedID = id;
+        beginTransaction(db);
+        postColumns(db, columns);
+        m_postedID = columns.ID;
         // Commit followed by Refresh; the list is opened once, by the refresh.
         commitPending(false);
         Refresh();
@@ -612,11 +691,7 @@ bool TFormsDatabase::DeleteDocument()
         if (id == 0)
             throw EDatabaseError(QStringLiteral("no current row"));
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (!m_transactionActive) {
-            if (!db.transaction())
-                throw EDatabaseError(engineText(db.lastError()));
-            m_transactionActive = true;
-        }
+        beginTransaction(db);
         QSqlQuery query(db);
         if (!query.prepare(kDeleteStatement))
             throw EDatabaseError(engineText(query.lastError()));
@@ -661,36 +736,11 @@ void TFormsDatabase::SetShortComment(const QString &text)
         return;
     try {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (!m_transactionActive) {
-            if (!db.transaction())
-                throw EDatabaseError(engineText(db.lastError()));
-            m_transactionActive = true;
-        }
+        beginTransaction(db);
         TFormTexts texts;
         if (!m_dataSet.readTexts(row.ID, texts))
             throw EDatabaseError(QStringLiteral("document no longer stored"));
-        QSqlQuery post(db);
-        if (!post.prepare(kUpdateStatement))
-            throw EDatabaseError(engineText(post.lastError()));
-        post.bindValue(QStringLiteral(":ID"), row.ID);
-        post.bindValue(QStringLiteral(":COMPANYCODE"), row.CompanyCode.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(row.CompanyCode));
-        post.bindValue(QStringLiteral(":EDITDATE"),
-                       row.EditDate.isValid() ? QVariant(row.EditDate) : QVariant(QMetaType::fromType<QDate>()));
-        post.bindValue(QStringLiteral(":CATEGORY"), row.Category);
-        post.bindValue(QStringLiteral(":TITLE"), row.Title);
-        post.bindValue(QStringLiteral(":SHORTTITLE"), row.ShortTitle);
-        post.bindValue(QStringLiteral(":DESCRIPTION1"), row.Description1);
-        post.bindValue(QStringLiteral(":DESCRIPTION2"), row.Description2);
-        post.bindValue(QStringLiteral(":DESCRIPTION3"), row.Description3);
-        post.bindValue(QStringLiteral(":FORMID"), row.FormID);
-        post.bindValue(QStringLiteral(":SHORTCOMMENT"), textValue(text, 150));
-        post.bindValue(QStringLiteral(":FIELDVALUES"), texts.FieldValues);
-        post.bindValue(QStringLiteral(":FIELDCOMMENTS"), texts.FieldComments);
-        post.bindValue(QStringLiteral(":COMMENT"), texts.Comment);
-        post.bindValue(QStringLiteral(":OLD_ID"), row.ID);
-        if (!post.exec() || post.numRowsAffected() == 0)
-            throw EDatabaseError(engineText(post.lastError()));
-        post.finish();
+        postColumns(db, columnsOfRow(row, texts, text));
         m_postedID = row.ID;
         commitPending(false);
         Refresh();

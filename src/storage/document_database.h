@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QSqlDatabase;
 class TVarkoConfig;
 
 // One row of the pick data set: every column, texts included.
@@ -156,6 +157,8 @@ private:
     bool runDocument(const QString &notice, bool copy);
     void setPendingError(const QString &message);
     void rollbackPending();
+    // Starts the transaction a save or delete posts in, unless one is still pending.
+    void beginTransaction(QSqlDatabase &db);
 
     TVarkoConfig *m_config = nullptr;
     IDocumentFormProvider *m_forms = nullptr;

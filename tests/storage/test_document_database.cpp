@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,36 @@ namespace {
 QString U(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// Every column of a stored row but the short note, read through a connection of its own;
+// a NULL is told apart from an empty text.
+QStringList storedColumns(const TStorageFixture &fx, int id)
+{
+    const QString name = QUuid::createUuid().toString();
+    QStringList columns;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        c.setDatabaseName(fx.databaseFile());
+        c.setUserName(QStringLiteral("sysdba"));
+        if (c.open()) {
+            QSqlQuery q(c);
+            if (q.exec(QStringLiteral("select * from FORMS where ID = %1").arg(id)) && q.next()) {
+                const QSqlRecord record = q.record();
+                for (int i = 0; i < record.count(); ++i) {
+                    if (record.fieldName(i).compare(QLatin1String("SHORTCOMMENT"), Qt::CaseInsensitive) == 0)
+                        continue;
+                    const QVariant v = q.value(i);
+                    columns << record.fieldName(i) + u'='
+                                   + (v.isNull() ? QStringLiteral("<NULL>")
+                                                 : QString::fromLatin1(v.toString().toUtf8().toHex()));
+                }
+            }
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return columns;
 }
 
 TEST(FormsStorage, OpenCreatesTheMissingDefaultDatabase)
@@ -243,6 +275,49 @@ TEST(FormsStorage, ShortNotes)
     TFormTexts texts;
     ASSERT_TRUE(db->DataSet().readTexts(id, texts));
     EXPECT_EQ(texts.FieldValues, QStringLiteral("1=A\r\n"));
+}
+
+TEST(FormsStorage, ANoteAndAnEditLeaveTheOtherColumnsAsStored)
+{
+    TStorageFixture fx;
+    auto db = fx.open();
+    db->setDontFilterByCompany(true);
+    // A row with the columns other writers leave NULL, one with every column filled, and
+    // one saved here with Polish texts at their full width.
+    ASSERT_TRUE(fx.exec(QStringLiteral("insert into FORMS (ID, CATEGORY, FORMID, FIELDVALUES) "
+                                       "values (GEN_ID(SEQ_ID, 1), 'PIT', '{F-1}', '1=A')")));
+    const int bare = fx.scalar(QStringLiteral("select max(ID) from FORMS")).toInt();
+    ASSERT_TRUE(fx.exec(QStringLiteral(
+        "insert into FORMS (ID, COMPANYCODE, EDITDATE, CATEGORY, TITLE, SHORTTITLE, DESCRIPTION1, DESCRIPTION2, "
+        "DESCRIPTION3, FORMID, SHORTCOMMENT, FIELDVALUES, FIELDCOMMENTS, COMMENT) values (GEN_ID(SEQ_ID, 1), "
+        "'FIRMA1', '2007-03-05', 'VAT', 'Tytul  ', ' ', '', 'B', 'C', '{F-2}', 'stara', '1=B\r\n', '5=uwaga', 'opis')")));
+    const int full = fx.scalar(QStringLiteral("select max(ID) from FORMS")).toInt();
+    const int polish = fx.add(*db, QStringLiteral("{F-1}"), QString(150, u'ż'), U("Łódź"), {}, QStringLiteral("FIRMA2"));
+    ASSERT_GT(polish, full);
+    db->Refresh();
+
+    for (const int id : {bare, full, polish}) {
+        const QStringList before = storedColumns(fx, id);
+        ASSERT_EQ(before.size(), 13) << id;
+        ASSERT_TRUE(db->DataSet().locate(id)) << id;
+        db->SetShortComment(U("sprawdzone — pilne"));
+        EXPECT_FALSE(db->TakeError()) << id;
+        EXPECT_EQ(storedColumns(fx, id), before) << id;
+        EXPECT_EQ(fx.scalar(QStringLiteral("select SHORTCOMMENT from FORMS where ID = %1").arg(id)).toString(),
+                  U("sprawdzone — pilne"));
+    }
+
+    // An edit keeps a missing date missing and the note as it was.
+    TFakeForm *form = fx.m_provider.add(QStringLiteral("{F-1}"));
+    form->m_onShow = [](TFakeForm &f) { f.m_descriptions[0] = QStringLiteral("poprawiony"); };
+    ASSERT_TRUE(db->DataSet().locate(bare));
+    ASSERT_TRUE(db->EditDocument());
+    EXPECT_FALSE(db->TakeError());
+    EXPECT_TRUE(fx.scalar(QStringLiteral("select EDITDATE from FORMS where ID = %1").arg(bare)).isNull());
+    EXPECT_EQ(fx.scalar(QStringLiteral("select DESCRIPTION1 from FORMS where ID = %1").arg(bare)).toString(),
+              QStringLiteral("poprawiony"));
+    EXPECT_EQ(fx.scalar(QStringLiteral("select SHORTCOMMENT from FORMS where ID = %1").arg(bare)).toString(),
+              U("sprawdzone — pilne"));
 }
 
 TEST(FormsStorage, FiltersCompaniesSearchAndDates)
