@@ -1,5 +1,6 @@
 #include "document_list_view.h"
 
+#include "storage/ui/document_commands.h"
 #include "storage/ui/document_grid.h"
 
 #include "common/user_interface.h"
@@ -170,8 +171,12 @@ TfrmForms::TfrmForms(QWidget *parent)
     layout->addWidget(m_keyHints);
 
     m_binding = new TDocumentListBinding(m_grid, this);
+    m_commands = std::make_unique<TDocumentCommands>(this, m_binding, [this] {
+        UpdateInformation();
+        UpdateCommands();
+    });
     connect(m_binding, &TDocumentListBinding::listChanged, this, [this] {
-        if (m_inCommand)
+        if (m_commands->running())
             return;
         UpdateCommands();
         // A list read again after a save shows its error with the command that saved.
@@ -306,32 +311,12 @@ void TfrmForms::showEvent(QShowEvent *event)
     FormShow();
 }
 
-template <class F> void TfrmForms::runCommand(F &&command)
-{
-    if (m_inCommand)
-        return;
-    m_inCommand = true;
-    const bool gridFocused = m_grid->hasFocus();
-    repaint();
-    try {
-        command();
-    } catch (const EDatabaseError &error) {
-        ReportUnhandledError(error.message());
-    }
-    m_inCommand = false;
-    m_binding->reload();
-    UpdateInformation();
-    UpdateCommands();
-    if (gridFocused && isVisible())
-        m_grid->setFocus();
-}
-
 void TfrmForms::actNewExecute()
 {
     TFormsDatabase *db = FormsDatabase();
     if (!db || !db->IsOpen() || db->FormIDFilter().isEmpty())
         return;
-    runCommand([db] {
+    m_commands->run([db] {
         if (!db->NewDocument())
             ShowBox(bkWarning, QStringLiteral("Nie można utworzyć nowego dokumentu tego typu!"), QStringLiteral("Uwaga!"));
     });
@@ -342,7 +327,7 @@ void TfrmForms::actCopyExecute()
     TFormsDatabase *db = FormsDatabase();
     if (!db || !db->IsOpen())
         return;
-    runCommand([db] {
+    m_commands->run([db] {
         if (!db->CopyDocument())
             ShowBox(bkWarning, QStringLiteral("Nie można utworzyć nowego dokumentu tego typu!"), QStringLiteral("Uwaga!"));
     });
@@ -350,34 +335,15 @@ void TfrmForms::actCopyExecute()
 
 void TfrmForms::actEditExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
-    if (!db || !db->IsOpen() || db->DataSet().recordCount() == 0)
-        return;
-    runCommand([db] {
-        if (!db->EditDocument())
-            ShowBox(bkWarning, QStringLiteral("Błąd edycji dokumentu!"), QStringLiteral("Uwaga!"));
-    });
+    m_commands->edit();
 }
 
 void TfrmForms::actDeleteExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
-    if (!db || !db->IsOpen() || db->DataSet().recordCount() == 0)
-        return;
-    runCommand([db] {
-        if (db->AskAndDeleteDocument() == TFormsDatabase::doFailed)
-            ShowBox(bkWarning, QStringLiteral("Nie można usunąć tego dokumentu!"), QStringLiteral("Uwaga!"));
-    });
+    m_commands->remove();
 }
 
 void TfrmForms::actNoteExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
-    runCommand([db] {
-        if (!db)
-            return;
-        QString note = db->GetShortComment();
-        if (InputQuery(QStringLiteral("Notatka"), QStringLiteral("Wpisz treść notatki:"), note))
-            db->SetShortComment(note);
-    });
+    m_commands->note(TDocumentCommands::nfNone);
 }

@@ -8,8 +8,11 @@
 
 #include "storage/document_database.h"
 
+#include <memory>
+
 class QLabel;
 class QToolButton;
+class TDocumentCommands;
 class TFormsGrid;
 class TFormsGridModel;
 
@@ -22,6 +25,8 @@ public:
     TDocumentListBinding(TFormsGrid *grid, QObject *parent);
     // Re-reads the list (the module may have been made or replaced meanwhile).
     void reload();
+    TFormsDatabase *database() const { return m_database; }
+    TFormsGrid *grid() const { return m_grid; }
 
 signals:
     // The list changed outside a command of the window.
@@ -89,19 +94,18 @@ protected:
 
 private:
     void refreshList();
-    template <class F> void runCommand(F &&command);
 
     QString m_documentType;
     QString m_documentCategory;
     bool m_dontFilterByCompany = false;
     bool m_errorShown = false;
-    bool m_inCommand = false;
     QWidget *m_toolbar = nullptr;
     QToolButton *m_buttons[5] = {};
     QLabel *m_heading = nullptr;
     TFormsGridModel *m_model = nullptr;
     TFormsGrid *m_grid = nullptr;
     TDocumentListBinding *m_binding = nullptr;
+    std::unique_ptr<TDocumentCommands> m_commands;
     QLabel *m_statusIcon = nullptr;
     QLabel *m_information = nullptr;
     QWidget *m_keyHints = nullptr;

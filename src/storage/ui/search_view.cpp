@@ -1,6 +1,7 @@
 #include "search_view.h"
 
 #include "storage/document_database.h"
+#include "storage/ui/document_commands.h"
 #include "storage/ui/document_grid.h"
 #include "storage/ui/document_list_view.h"
 
@@ -101,8 +102,9 @@ TfrmSearchForms::TfrmSearchForms(QWidget *parent)
     m_grid->setObjectName(QStringLiteral("grdSearchForms"));
     layout->addWidget(m_grid, 1);
     m_binding = new TDocumentListBinding(m_grid, this);
+    m_commands = std::make_unique<TDocumentCommands>(this, m_binding, [this] { UpdateCommands(); });
     connect(m_binding, &TDocumentListBinding::listChanged, this, [this] {
-        if (!m_inCommand)
+        if (!m_commands->running())
             UpdateCommands();
     });
 
@@ -194,31 +196,12 @@ void TfrmSearchForms::UpdateCommands()
         b->setEnabled(edit);
 }
 
-template <class F> void TfrmSearchForms::runCommand(F &&command)
-{
-    if (m_inCommand)
-        return;
-    m_inCommand = true;
-    const bool gridFocused = m_grid->hasFocus();
-    repaint();
-    try {
-        command();
-    } catch (const EDatabaseError &error) {
-        ReportUnhandledError(error.message());
-    }
-    m_inCommand = false;
-    m_binding->reload();
-    UpdateCommands();
-    if (gridFocused && isVisible())
-        m_grid->setFocus();
-}
-
 void TfrmSearchForms::actSearchExecute()
 {
     TFormsDatabase *db = FormsDatabase();
     if (!db)
         return;
-    runCommand([this, db] {
+    m_commands->run([this, db] {
         db->ClearFilters();
         db->setDateFrom(FromDay());
         db->setDateTo(ToDay());
@@ -229,36 +212,15 @@ void TfrmSearchForms::actSearchExecute()
 
 void TfrmSearchForms::actEditExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
-    if (!db || !db->IsOpen() || db->DataSet().recordCount() == 0)
-        return;
-    runCommand([db] {
-        if (!db->EditDocument())
-            ShowBox(bkWarning, QStringLiteral("Błąd edycji dokumentu!"), QStringLiteral("Uwaga!"));
-    });
+    m_commands->edit();
 }
 
 void TfrmSearchForms::actDeleteExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
-    if (!db || !db->IsOpen() || db->DataSet().recordCount() == 0)
-        return;
-    runCommand([db] {
-        if (db->AskAndDeleteDocument() == TFormsDatabase::doFailed)
-            ShowBox(bkWarning, QStringLiteral("Nie można usunąć tego dokumentu!"), QStringLiteral("Uwaga!"));
-    });
+    m_commands->remove();
 }
 
 void TfrmSearchForms::actNoteExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
-    runCommand([db] {
-        if (!db)
-            return;
-        QString note = db->GetShortComment();
-        if (InputQuery(QStringLiteral("Notatka"), QStringLiteral("Wpisz treść notatki:"), note)) {
-            db->SetShortComment(note);
-            db->Refresh();
-        }
-    });
+    m_commands->note(TDocumentCommands::nfRefresh);
 }

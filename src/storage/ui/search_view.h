@@ -6,10 +6,13 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TDocumentCommands;
 class TDocumentListBinding;
 class TFormsGrid;
 class TFormsGridModel;
@@ -60,8 +63,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    template <class F> void runCommand(F &&command);
-
     QWidget *m_toolbar = nullptr;
     QToolButton *m_buttons[3] = {};
     QLineEdit *m_description = nullptr;
@@ -71,5 +72,5 @@ private:
     TFormsGridModel *m_model = nullptr;
     TFormsGrid *m_grid = nullptr;
     TDocumentListBinding *m_binding = nullptr;
-    bool m_inCommand = false;
+    std::unique_ptr<TDocumentCommands> m_commands;
 };
