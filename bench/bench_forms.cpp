@@ -1,5 +1,5 @@
 // libs: forms app
-// Targets: a 600-control, four-page layout description builds in under 60 ms; the main
+// Targets: a 600-control, four-page layout description builds in under 40 ms; the main
 // window with a 200-entry catalogue is created and first painted in under 300 ms.
 #include "app/action_links.h"
 #include "app/built_in_forms.h"

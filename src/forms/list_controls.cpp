@@ -15,7 +15,7 @@ TComboBox::TComboBox(QWidget *parent)
 void TComboBox::applyStyle()
 {
     m_styleApplied = true;
-    const bool editable = m_style == Vcl::csDropDown || m_style == Vcl::csSimple;
+    const bool editable = hasEditableStyle();
     if (editable == isEditable())
         return;
     const int index = currentIndex();
@@ -30,7 +30,12 @@ void TComboBox::applyStyle()
 
 bool TComboBox::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish && !m_styleApplied)
+    // Layout descriptions show a control before they set its properties, so a box built
+    // from one is polished while its style is still the default; its edit part waits for
+    // the first showing, when the style is final.
+    if (event->type() == QEvent::Polish)
+        m_polished = true;
+    else if (event->type() == QEvent::Show && !m_styleApplied)
         applyStyle();
     return QComboBox::event(event);
 }
@@ -45,15 +50,19 @@ QStringList TComboBox::items() const
 
 void TComboBox::setItems(const QString &text)
 {
-    const QString keep = isEditable() ? currentText() : QString();
+    // An editable box keeps its text over a new list, with no item chosen.
+    const bool editable = countsAsEditable();
+    const QString keep = editable ? currentText() : QString();
     clear();
     QStringList list = Vcl::SplitLines(text);
     if (m_sorted)
         list.sort(Qt::CaseInsensitive);
     addItems(list);
     setCurrentIndex(-1);
-    if (isEditable())
+    if (editable && !keep.isEmpty()) {
+        applyStyle();
         setEditText(keep);
+    }
 }
 
 void TComboBox::setItemIndex(int index)
@@ -64,7 +73,7 @@ void TComboBox::setItemIndex(int index)
 
 void TComboBox::setText(const QString &text)
 {
-    if (m_style == Vcl::csDropDown || m_style == Vcl::csSimple)
+    if (hasEditableStyle())
         applyStyle();
     if (isEditable()) {
         const int i = findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -99,7 +108,7 @@ void TComboBox::setSorted(bool on)
 void TComboBox::setMaxLength(int length)
 {
     m_maxLength = qMax(0, length);
-    if (m_style == Vcl::csDropDown || m_style == Vcl::csSimple)
+    if (hasEditableStyle())
         applyStyle();
     if (lineEdit())
         lineEdit()->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);

@@ -42,10 +42,15 @@ protected:
 
 private:
     // The edit part of editable styles is made when first needed (it is costly, and most
-    // lists of a form only let the user choose).
+    // lists of a form only let the user choose): when the box is first shown, or earlier
+    // when a text or length needs it.
     void applyStyle();
+    bool hasEditableStyle() const { return m_style == Vcl::csDropDown || m_style == Vcl::csSimple; }
+    // A polished box of an editable style counts as editable, its edit part made or not.
+    bool countsAsEditable() const { return (m_polished || m_styleApplied) && hasEditableStyle(); }
     Vcl::TComboBoxStyle m_style = Vcl::csDropDown;
     bool m_styleApplied = false;
+    bool m_polished = false;
     bool m_sorted = false;
     int m_maxLength = 0;
 };

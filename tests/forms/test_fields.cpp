@@ -281,6 +281,33 @@ TEST(ListFields, ItemsAsStringRoundTrip)
     EXPECT_EQ(list.count(), 2);
 }
 
+TEST(ListFields, ItemsSplitAtEveryKindOfLineBreak)
+{
+    struct Case
+    {
+        const char *text;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {QStringLiteral("a")}},
+        {"a\r\nb", {QStringLiteral("a"), QStringLiteral("b")}},
+        {"a\nb\rc", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"a\r\r\nb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"a\n\rb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        // A final break makes no extra item; a second one makes an empty one.
+        {"a\r\n", {QStringLiteral("a")}},
+        {"a\r\n\r\n", {QStringLiteral("a"), QString()}},
+        {"\n", {QString()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        TZeltoComboBox box;
+        box.setItemsAsString(QString::fromLatin1(c.text));
+        EXPECT_EQ(box.items(), c.items);
+    }
+}
+
 TEST(CalcEdit, ValueReadsWithPointWhateverTheLocale)
 {
     const QLocale keep;

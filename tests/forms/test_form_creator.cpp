@@ -205,6 +205,43 @@ TEST_F(Builder, AttributesKeepDocumentOrder)
     EXPECT_EQ(find<TComboBox>(QStringLiteral("b"))->currentIndex(), -1);
 }
 
+// A layout shows its boxes before it sets their style: once the window is shown, the
+// style decides whether the user can type, and an editable box keeps its text over a
+// list that a later change replaces.
+TEST_F(Builder, ComboBoxStylesDecideEditingOnceShown)
+{
+    const QByteArray xml = "<form>"
+                           "<component class=\"TComboBox\" name=\"edit\" Items=\"x\\ny\" ItemIndex=\"1\"/>"
+                           "<component class=\"TComboBox\" name=\"simple\" Style=\"csSimple\" Items=\"x\\ny\" ItemIndex=\"1\"/>"
+                           "<component class=\"TComboBox\" name=\"list\" Style=\"csDropDownList\" Items=\"x\\ny\" ItemIndex=\"1\"/>"
+                           "<change><component name=\"edit\" Items=\"p\\nq\"/><component name=\"simple\" Items=\"p\\nq\"/>"
+                           "<component name=\"list\" Items=\"p\\nq\"/></change></form>";
+    TFormCreator creator;
+    ASSERT_TRUE(creator.BuildFormFromData(&window, xml));
+    struct Case
+    {
+        const char *name;
+        bool editable;
+        const char *text;
+    };
+    const Case cases[] = {{"edit", true, "y"}, {"simple", true, "y"}, {"list", false, ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *box = find<TComboBox>(QString::fromLatin1(c.name));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(box->ItemIndex(), -1);
+    }
+    window.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *box = find<TComboBox>(QString::fromLatin1(c.name));
+        EXPECT_EQ(box->isEditable(), c.editable);
+        EXPECT_EQ(box->Text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(box->ItemIndex(), -1);
+    }
+}
+
 TEST_F(Builder, ElementNamesAreLowerCaseOnly)
 {
     const QByteArray xml = "<form><Component class=\"TEdit\" name=\"a\"/><component Class=\"TEdit\" name=\"b\"/></form>";
