@@ -28,8 +28,8 @@ TViewBench &bench()
     static TViewBench b = [] {
         TViewBench t;
         t.open();
-        SetFormsDatabase(t.db.get());
         t.view = std::make_unique<TfrmForms>();
+        t.view->setDatabase(t.db.get());
         t.view->resize(1000, 800);
         t.view->show();
         QApplication::processEvents();
@@ -100,7 +100,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     bench().view.reset();
-    SetFormsDatabase(nullptr);
     bench().db.reset();
     return 0;
 }

@@ -24,6 +24,7 @@ public:
     bool IsOpen() const override;
     void setCurrentCompanyCode(const QString &code) override;
     QString LastError() const override { return m_lastError; }
+    TFormsDatabase *documents() const override { return m_database; }
 
     // Runs after every open, whether it succeeded or not.
     std::function<void()> OnOpened;

@@ -17,6 +17,7 @@
 #include "forms/xml_parser.h"
 #include "forms/form_factory.h"
 #include "storage/ui/company_selection_view.h"
+#include "storage/ui/document_database_view.h"
 #include "widgets/form_placement.h"
 
 #include <QAbstractButton>
@@ -542,7 +543,18 @@ QWidget *TfrmVarko::makeView(const QMetaObject *viewClass)
     QWidget *view = m_factory->GetFormByClass(viewClass);
     if (auto *log = qobject_cast<TfrmErrorLog *>(view))
         log->SetLog(m_errorLog);
+    if (auto *documents = dynamic_cast<IDocumentDatabaseView *>(view))
+        documents->setDatabase(m_database ? m_database->documents() : nullptr);
     return view;
+}
+
+void TfrmVarko::setDatabase(IVarkoDatabase *database)
+{
+    m_database = database;
+    for (QWidget *window : m_factory->windows()) {
+        if (auto *documents = dynamic_cast<IDocumentDatabaseView *>(window))
+            documents->setDatabase(m_database ? m_database->documents() : nullptr);
+    }
 }
 
 void TfrmVarko::setErrorLog(TErrorLog *log)

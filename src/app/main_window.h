@@ -24,6 +24,7 @@ class TZeltoFormList;
 class TZeltoFormsFactory;
 class TActionLinkHandler;
 class TErrorLog;
+class TFormsDatabase;
 
 // What the main window asks of the document database.
 class IVarkoDatabase
@@ -42,6 +43,8 @@ public:
     virtual void setCurrentCompanyCode(const QString &code) = 0;
     // Why the last Open failed ("" when it did not).
     virtual QString LastError() const { return QString(); }
+    // The document database module the document views work on (none: they show nothing).
+    virtual TFormsDatabase *documents() const { return nullptr; }
 };
 
 class TfrmVarko : public TForm
@@ -57,7 +60,8 @@ public:
 
     static QString versionText() { return QStringLiteral("4.00"); }
 
-    void setDatabase(IVarkoDatabase *database) { m_database = database; }
+    // Its document module also goes to every document view made, before and after.
+    void setDatabase(IVarkoDatabase *database);
     // The program's error log, which the error report view shows (none: a log of the
     // window's own).
     void setErrorLog(TErrorLog *log);

@@ -76,7 +76,6 @@ int RunPapyra(int argc, char **argv)
     TDocumentFormProvider documentForms;
     auto database = std::make_unique<TFormsDatabase>(nullptr, &config, &documentForms);
     database->OnRepaint = [window = mainWindow.get()] { window->repaint(); };
-    SetFormsDatabase(database.get());
     TVarkoDatabaseLink databaseLink(database.get());
     mainWindow->setDatabase(&databaseLink);
     // A request from outside to end the program ends it in order. The database client puts
@@ -96,7 +95,6 @@ int RunPapyra(int argc, char **argv)
     // Closing the main window has written the configuration.
     ui.setErrorSink(nullptr);
     mainWindow.reset();
-    SetFormsDatabase(nullptr);
     database.reset();
     DocumentServices::SetConditionDialogs(nullptr);
     SetVarkoConfig(nullptr);

@@ -204,19 +204,7 @@ void postColumns(const QSqlDatabase &db, const TPostedColumns &c)
     post.finish();
 }
 
-TFormsDatabase *g_formsDatabase = nullptr;
-
 } // namespace
-
-TFormsDatabase *FormsDatabase()
-{
-    return g_formsDatabase;
-}
-
-void SetFormsDatabase(TFormsDatabase *database)
-{
-    g_formsDatabase = database;
-}
 
 TFormsDatabase::TFormsDatabase(QObject *owner, TVarkoConfig *config, IDocumentFormProvider *forms)
     : QObject(owner)
@@ -236,8 +224,6 @@ TFormsDatabase::TFormsDatabase(QObject *owner, TVarkoConfig *config, IDocumentFo
 
 TFormsDatabase::~TFormsDatabase()
 {
-    if (g_formsDatabase == this)
-        g_formsDatabase = nullptr;
     blockSignals(true);
     Close();
     if (QSqlDatabase::contains(m_connectionName))

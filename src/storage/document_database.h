@@ -190,8 +190,3 @@ private:
     bool m_selectionOpen = false;
     QList<TSelectionRow> m_selection;
 };
-
-// The program's database module, made at start-up after the main window (null before and
-// in programs without one). The document views reach the stored documents through it.
-TFormsDatabase *FormsDatabase();
-void SetFormsDatabase(TFormsDatabase *database);

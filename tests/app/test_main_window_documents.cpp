@@ -24,6 +24,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -46,18 +47,13 @@ public:
         , link(&database)
     {
         RegisterBuiltInForms(&forms);
-        SetFormsDatabase(&database);
         window = std::make_unique<TfrmVarko>(nullptr, config, &forms, &links);
         window->setDatabase(&link);
         window->show();
         QApplication::setActiveWindow(window.get());
         QApplication::processEvents();
     }
-    ~TProgramRun()
-    {
-        window.reset();
-        SetFormsDatabase(nullptr);
-    }
+    ~TProgramRun() { window.reset(); }
 
     void select(const QString &entry)
     {
@@ -208,6 +204,55 @@ TEST_F(DocumentsInTheProgram, CreateEditCopyAnnotateDeleteAndFindThemAfterAResta
     again.select(QStringLiteral("Wszystkie dokumenty VAT"));
     EXPECT_EQ(again.rows().size(), 2);
     EXPECT_FALSE(again.list()->button(1)->isEnabled());
+}
+
+TEST_F(DocumentsInTheProgram, TheViewsOfAMainWindowWorkOnItsOwnDatabase)
+{
+    // A second program run beside the first, with its database in a directory of its own.
+    const QString otherDir = dir.file(QStringLiteral("druga"));
+    QDir().mkpath(otherDir);
+    TVarkoConfig otherConfig(nullptr, dir.file(QStringLiteral("druga.ini")));
+    otherConfig.setDatabasePath(otherDir);
+    otherConfig.setDatabaseCommon(true);
+    otherConfig.setConfirmCancelDocument(false);
+    TProgramRun first(config.get());
+    TProgramRun second(&otherConfig);
+    ASSERT_TRUE(first.database.IsOpen());
+    ASSERT_TRUE(second.database.IsOpen());
+
+    const QString entry = QStringLiteral("Zestawienie VAT za miesiąc");
+    first.select(entry);
+    second.select(entry);
+    ASSERT_NE(first.list(), nullptr);
+    ASSERT_NE(second.list(), nullptr);
+    EXPECT_EQ(first.list()->database(), &first.database);
+    EXPECT_EQ(second.list()->database(), &second.database);
+    // A document made through the first window's list is in its database only.
+    first.whenFormShown([](TZeltoBaseForm *form) { form->SetFieldText(2, QStringLiteral("Tylko w pierwszej")); });
+    QTest::keyClick(first.list()->grid(), Qt::Key_Insert);
+    EXPECT_EQ(first.rows(), QStringList{QStringLiteral("Tylko w pierwszej")});
+    second.list()->FormShow();
+    EXPECT_EQ(second.rows(), QStringList());
+    EXPECT_EQ(second.database.DataSet().recordCount(), 0);
+
+    // The search view, made later, gets its window's database too.
+    second.select(QStringLiteral("Wyszukiwanie dokumentów"));
+    auto *search = qobject_cast<TfrmSearchForms *>(second.window->currentView());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->database(), &second.database);
+
+    // A database handed over later reaches the views already made; none empties their lists.
+    second.window->setDatabase(nullptr);
+    EXPECT_EQ(search->database(), nullptr);
+    second.select(entry);
+    EXPECT_EQ(second.list()->database(), nullptr);
+    EXPECT_EQ(second.rows(), QStringList());
+    second.window->setDatabase(&first.link);
+    EXPECT_EQ(search->database(), &first.database);
+    EXPECT_EQ(second.list()->database(), &first.database);
+    second.list()->FormShow();
+    EXPECT_EQ(second.rows(), QStringList{QStringLiteral("Tylko w pierwszej")});
+    EXPECT_EQ(first.list()->database(), &first.database);
 }
 
 TEST_F(DocumentsInTheProgram, ADatabaseThatCannotBeOpenedIsSaidAtFirstShowing)

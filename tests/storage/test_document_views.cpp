@@ -25,7 +25,7 @@ namespace {
 const QString kVat = QStringLiteral("{VAT-7}");
 const QString kPit = QStringLiteral("{PIT-11}");
 
-// A database module the views reach, on the fixture's database.
+// A database module on the fixture's database, handed to the views.
 class ViewsTest : public ::testing::Test
 {
 protected:
@@ -35,14 +35,13 @@ protected:
         m_vat->m_title = QStringLiteral("Deklaracja VAT-7");
         m_fixture.m_provider.add(kPit, QStringLiteral("PIT"));
         m_db = m_fixture.open();
-        SetFormsDatabase(m_db.get());
     }
-    void TearDown() override { SetFormsDatabase(nullptr); }
 
-    // The list view shown, listing one form type.
+    // The list view over the fixture's module, shown, listing one form type.
     std::unique_ptr<TfrmForms> listOf(const QString &type)
     {
         auto view = std::make_unique<TfrmForms>();
+        view->setDatabase(m_db.get());
         view->resize(800, 500);
         view->setDocumentType(type);
         view->show();
@@ -315,6 +314,50 @@ TEST_F(ViewsTest, ClosedDatabaseLeavesCommandsSilent)
     EXPECT_FALSE(view->button(2)->isEnabled());
 }
 
+TEST_F(ViewsTest, EachWindowWorksOnTheModuleItWasHanded)
+{
+    TStorageFixture otherFixture;
+    otherFixture.m_provider.add(kVat, QStringLiteral("VAT"));
+    std::unique_ptr<TFormsDatabase> other = otherFixture.open();
+    m_fixture.add(*m_db, kVat, QStringLiteral("Tutaj"));
+    otherFixture.add(*other, kVat, QStringLiteral("Gdzie indziej"));
+
+    auto here = listOf(kVat);
+    auto there = std::make_unique<TfrmForms>();
+    there->setDatabase(other.get());
+    there->setDocumentType(kVat);
+    there->show();
+    there->FormShow();
+    EXPECT_EQ(gridColumn(here->grid(), 0), QStringList{QStringLiteral("Tutaj")});
+    EXPECT_EQ(gridColumn(there->grid(), 0), QStringList{QStringLiteral("Gdzie indziej")});
+    // A note through one list lands in its own module only.
+    DialogSeam::presetInput(true, QStringLiteral("tylko tam"));
+    there->actNoteExecute();
+    EXPECT_EQ(gridColumn(there->grid(), 3), QStringList{QStringLiteral("tylko tam")});
+    here->FormShow();
+    EXPECT_EQ(gridColumn(here->grid(), 3), QStringList{QString()});
+
+    TfrmSelectForm pick(other.get());
+    pick.setFormID(kVat);
+    EXPECT_EQ(gridColumn(pick.grid(), 0), QStringList{QStringLiteral("Gdzie indziej")});
+
+    // Handed another module, a list shows that one's documents; handed none, nothing, and
+    // its commands stay silent.
+    here->setDatabase(other.get());
+    here->FormShow();
+    EXPECT_EQ(gridColumn(here->grid(), 0), QStringList{QStringLiteral("Gdzie indziej")});
+    here->setDatabase(nullptr);
+    here->FormShow();
+    EXPECT_EQ(here->grid()->gridModel()->rowCount(), 0);
+    EXPECT_EQ(here->informationLabel()->text(), QStringLiteral("W tym folderze nie ma żadnych dokumentów!"));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_FALSE(here->button(i)->isEnabled()) << i;
+    here->actEditExecute();
+    here->actDeleteExecute();
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_EQ(m_vat->m_shown, 0);
+}
+
 TEST_F(ViewsTest, SearchFindsByTextAndDates)
 {
     SetNowForTesting(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
@@ -325,6 +368,7 @@ TEST_F(ViewsTest, SearchFindsByTextAndDates)
     SetNowForTesting(QDateTime());
 
     TfrmSearchForms view;
+    view.setDatabase(m_db.get());
     view.resize(800, 500);
     view.show();
     // Everything with no text and no dates.
@@ -375,6 +419,7 @@ TEST_F(ViewsTest, SearchViewDeletesAndAnnotatesFoundDocuments)
     m_fixture.add(*m_db, kVat, QStringLiteral("Alfa"));
     m_fixture.add(*m_db, kVat, QStringLiteral("Beta"));
     TfrmSearchForms view;
+    view.setDatabase(m_db.get());
     view.show();
     view.descriptionEdit()->setText(QStringLiteral("alfa"));
     view.actSearchExecute();
@@ -397,7 +442,7 @@ TEST_F(ViewsTest, PickWindowHandsBackTheFieldValues)
     source.m_company = QStringLiteral("DEFAULT");
     ASSERT_TRUE(m_db->SaveDocument(&source, true));
 
-    TfrmSelectForm pick;
+    TfrmSelectForm pick(m_db.get());
     pick.setFormID(kVat);
     pick.setFormName(QStringLiteral("VAT-7"));
     EXPECT_EQ(pick.windowTitle(), QStringLiteral("Wybierz formularz VAT-7"));
@@ -415,7 +460,7 @@ TEST_F(ViewsTest, PickWindowHandsBackTheFieldValues)
 
 TEST_F(ViewsTest, PickOfATypeWithoutDocumentsReturnsNothing)
 {
-    TfrmSelectForm pick;
+    TfrmSelectForm pick(m_db.get());
     pick.setFormID(kPit);
     EXPECT_EQ(pick.grid()->gridModel()->rowCount(), 0);
     QTimer::singleShot(0, &pick, [&pick] { pick.okButton()->click(); });

@@ -21,12 +21,10 @@ TDocumentListBinding::TDocumentListBinding(TFormsGrid *grid, QObject *parent)
         if (!m_reloading && m_database && row >= 0)
             m_database->DataSet().setRecNo(row);
     });
-    attach();
 }
 
-void TDocumentListBinding::attach()
+void TDocumentListBinding::setDatabase(TFormsDatabase *database)
 {
-    TFormsDatabase *database = FormsDatabase();
     if (database == m_database)
         return;
     if (m_database)
@@ -46,7 +44,6 @@ void TDocumentListBinding::attach()
 
 void TDocumentListBinding::reload()
 {
-    attach();
     m_reloading = true;
     m_grid->gridModel()->reload();
     if (m_database && m_database->IsOpen())
@@ -197,6 +194,19 @@ TfrmForms::TfrmForms(QWidget *parent)
 
 TfrmForms::~TfrmForms() = default;
 
+void TfrmForms::setDatabase(TFormsDatabase *database)
+{
+    if (database == m_binding->database())
+        return;
+    m_binding->setDatabase(database);
+    UpdateCommands();
+}
+
+TFormsDatabase *TfrmForms::database() const
+{
+    return m_binding->database();
+}
+
 QToolButton *TfrmForms::button(int index) const
 {
     return index >= 1 && index <= 5 ? m_buttons[index - 1] : nullptr;
@@ -205,7 +215,7 @@ QToolButton *TfrmForms::button(int index) const
 void TfrmForms::setDocumentType(const QString &type)
 {
     m_documentType = type;
-    if (TFormsDatabase *db = FormsDatabase()) {
+    if (TFormsDatabase *db = database()) {
         db->ClearFilters();
         db->SetCategoryFilter(m_documentCategory);
         db->SetFormIDFilter(type);
@@ -216,7 +226,7 @@ void TfrmForms::setDocumentType(const QString &type)
 void TfrmForms::setDocumentCategory(const QString &category)
 {
     m_documentCategory = category;
-    if (TFormsDatabase *db = FormsDatabase()) {
+    if (TFormsDatabase *db = database()) {
         db->ClearFilters();
         db->SetFormIDFilter(m_documentType);
         db->SetCategoryFilter(category);
@@ -226,7 +236,7 @@ void TfrmForms::setDocumentCategory(const QString &category)
 
 void TfrmForms::refreshList()
 {
-    if (TFormsDatabase *db = FormsDatabase()) {
+    if (TFormsDatabase *db = database()) {
         try {
             db->Refresh();
         } catch (const EDatabaseError &error) {
@@ -270,13 +280,13 @@ void TfrmForms::setToolbarVisible(bool visible)
 void TfrmForms::setDontFilterByCompany(bool value)
 {
     m_dontFilterByCompany = value;
-    if (TFormsDatabase *db = FormsDatabase())
+    if (TFormsDatabase *db = database())
         db->setDontFilterByCompany(value);
 }
 
 void TfrmForms::UpdateCommands()
 {
-    TFormsDatabase *db = FormsDatabase();
+    TFormsDatabase *db = database();
     const bool open = db && db->IsOpen();
     m_buttons[0]->setEnabled(db && !db->FormIDFilter().isEmpty());
     const bool edit = open && db->DataSet().recordCount() > 0;
@@ -286,7 +296,7 @@ void TfrmForms::UpdateCommands()
 
 void TfrmForms::UpdateInformation()
 {
-    TFormsDatabase *db = FormsDatabase();
+    TFormsDatabase *db = database();
     if (db && db->TakeError()) {
         m_errorShown = true;
         m_statusIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16));
@@ -313,7 +323,7 @@ void TfrmForms::showEvent(QShowEvent *event)
 
 void TfrmForms::actNewExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
+    TFormsDatabase *db = database();
     if (!db || !db->IsOpen() || db->FormIDFilter().isEmpty())
         return;
     m_commands->run([db] {
@@ -324,7 +334,7 @@ void TfrmForms::actNewExecute()
 
 void TfrmForms::actCopyExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
+    TFormsDatabase *db = database();
     if (!db || !db->IsOpen())
         return;
     m_commands->run([db] {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "storage/document_database.h"
+#include "storage/ui/document_database_view.h"
 
 #include <memory>
 
@@ -16,24 +17,25 @@ class TDocumentCommands;
 class TFormsGrid;
 class TFormsGridModel;
 
-// Connects a grid to the module's document list: rows come from its data set, the grid
+// Connects a grid to a module's document list: rows come from its data set, the grid
 // follows the data set's current row and the other way round.
 class TDocumentListBinding : public QObject
 {
     Q_OBJECT
 public:
     TDocumentListBinding(TFormsGrid *grid, QObject *parent);
-    // Re-reads the list (the module may have been made or replaced meanwhile).
-    void reload();
+    // The module whose list the grid shows (none: an empty grid).
+    void setDatabase(TFormsDatabase *database);
     TFormsDatabase *database() const { return m_database; }
     TFormsGrid *grid() const { return m_grid; }
+    // Re-reads the list.
+    void reload();
 
 signals:
     // The list changed outside a command of the window.
     void listChanged();
 
 private:
-    void attach();
     TFormsGrid *m_grid;
     QPointer<TFormsDatabase> m_database;
     bool m_reloading = false;
@@ -42,7 +44,7 @@ private:
 // The information line's text for n documents.
 QString DocumentCountText(int count);
 
-class TfrmForms : public QWidget
+class TfrmForms : public QWidget, public IDocumentDatabaseView
 {
     Q_OBJECT
     Q_PROPERTY(QString DocumentType READ DocumentType WRITE setDocumentType)
@@ -55,6 +57,10 @@ class TfrmForms : public QWidget
 public:
     Q_INVOKABLE explicit TfrmForms(QWidget *parent = nullptr);
     ~TfrmForms() override;
+
+    // The module the list shows and the commands work on (none: an empty list).
+    void setDatabase(TFormsDatabase *database) override;
+    TFormsDatabase *database() const;
 
     QString DocumentType() const { return m_documentType; }
     void setDocumentType(const QString &type);

@@ -127,6 +127,16 @@ TfrmSearchForms::TfrmSearchForms(QWidget *parent)
 
 TfrmSearchForms::~TfrmSearchForms() = default;
 
+void TfrmSearchForms::setDatabase(TFormsDatabase *database)
+{
+    m_binding->setDatabase(database);
+}
+
+TFormsDatabase *TfrmSearchForms::database() const
+{
+    return m_binding->database();
+}
+
 QToolButton *TfrmSearchForms::button(int index) const
 {
     return index >= 1 && index <= 3 ? m_buttons[index - 1] : nullptr;
@@ -188,7 +198,7 @@ bool TfrmSearchForms::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmSearchForms::UpdateCommands()
 {
-    TFormsDatabase *db = FormsDatabase();
+    TFormsDatabase *db = database();
     if (!db || !db->IsOpen())
         return;
     const bool edit = db->DataSet().recordCount() > 0;
@@ -198,7 +208,7 @@ void TfrmSearchForms::UpdateCommands()
 
 void TfrmSearchForms::actSearchExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
+    TFormsDatabase *db = database();
     if (!db)
         return;
     m_commands->run([this, db] {

@@ -3,6 +3,8 @@
 // between two dates, in the current company. The search sets the database module's
 // filters, so the rows are the module's document list.
 
+#include "storage/ui/document_database_view.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ class TDocumentListBinding;
 class TFormsGrid;
 class TFormsGridModel;
 
-class TfrmSearchForms : public QWidget
+class TfrmSearchForms : public QWidget, public IDocumentDatabaseView
 {
     Q_OBJECT
     Q_PROPERTY(bool ToolbarVisible READ ToolbarVisible WRITE setToolbarVisible)
@@ -29,6 +31,10 @@ class TfrmSearchForms : public QWidget
 public:
     Q_INVOKABLE explicit TfrmSearchForms(QWidget *parent = nullptr);
     ~TfrmSearchForms() override;
+
+    // The module searched and worked on (none: nothing is found).
+    void setDatabase(TFormsDatabase *database) override;
+    TFormsDatabase *database() const;
 
     bool ToolbarVisible() const;
     void setToolbarVisible(bool visible);

@@ -20,8 +20,9 @@ TFormPlacement selectPlacement()
 
 } // namespace
 
-TfrmSelectForm::TfrmSelectForm(QWidget *parent)
+TfrmSelectForm::TfrmSelectForm(TFormsDatabase *database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("frmSelectForm"));
     setWindowTitle(QStringLiteral("Wybierz dokument do pobrania"));
@@ -32,12 +33,12 @@ TfrmSelectForm::TfrmSelectForm(QWidget *parent)
                                    {QStringLiteral("Uwagi"), gcShortComment, Qt::AlignLeft, Qt::AlignLeft, 140}},
                                   this);
     m_model->setSource(
-        [] {
-            TFormsDatabase *db = FormsDatabase();
+        [this] {
+            TFormsDatabase *db = m_database;
             return db && db->SelectionOpen() ? int(db->Selection().size()) : 0;
         },
-        [](int row) {
-            TFormsDatabase *db = FormsDatabase();
+        [this](int row) {
+            TFormsDatabase *db = m_database;
             if (!db || row < 0 || row >= db->Selection().size())
                 return TFormRow();
             return db->Selection().at(row).Row;
@@ -65,12 +66,22 @@ TfrmSelectForm::TfrmSelectForm(QWidget *parent)
 
 TfrmSelectForm::~TfrmSelectForm() = default;
 
+void TfrmSelectForm::setDatabase(TFormsDatabase *database)
+{
+    m_database = database;
+}
+
+TFormsDatabase *TfrmSelectForm::database() const
+{
+    return m_database;
+}
+
 void TfrmSelectForm::setFormID(const QString &formID)
 {
     m_formID = formID;
     if (formID.isEmpty())
         return;
-    if (TFormsDatabase *db = FormsDatabase()) {
+    if (TFormsDatabase *db = m_database) {
         try {
             db->OpenSelection(formID);
         } catch (const EDatabaseError &error) {
@@ -116,7 +127,7 @@ void TfrmSelectForm::keyPressEvent(QKeyEvent *event)
 
 void TfrmSelectForm::actOKExecute()
 {
-    TFormsDatabase *db = FormsDatabase();
+    TFormsDatabase *db = m_database;
     if (db && db->SelectionOpen()) {
         const int row = m_grid->currentRow();
         if (row >= 0 && row < db->Selection().size()) {

@@ -3,9 +3,11 @@
 // values an import step takes over. Made and freed by its caller for one pick.
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 class QPushButton;
+class TFormsDatabase;
 class TFormsGrid;
 class TFormsGridModel;
 
@@ -13,8 +15,13 @@ class TfrmSelectForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmSelectForm(QWidget *parent = nullptr);
+    // database: the module whose documents are offered (none: nothing to pick).
+    explicit TfrmSelectForm(TFormsDatabase *database, QWidget *parent = nullptr);
     ~TfrmSelectForm() override;
+
+    // The pick list is opened from it at the next setFormID.
+    void setDatabase(TFormsDatabase *database);
+    TFormsDatabase *database() const;
 
     QString FormID() const { return m_formID; }
     // A non-empty form type opens the module's pick list of its documents.
@@ -41,6 +48,7 @@ protected:
     void done(int result) override;
 
 private:
+    QPointer<TFormsDatabase> m_database;
     QString m_formID;
     QString m_formName;
     QStringList m_result;
