@@ -219,7 +219,7 @@ TFormsDatabase::TFormsDatabase(QObject *owner, TVarkoConfig *config, IDocumentFo
     PrepareFirebird();
     m_databaseType = 1;
     TraceStartup(QStringLiteral("Database type set to Interbase"));
-    m_databasePath = AppDir();
+    m_databasePath = DefaultDatabaseDir();
 }
 
 TFormsDatabase::~TFormsDatabase()
