@@ -54,15 +54,15 @@ TUserInterface *UserInterface()
     return seam().ui;
 }
 
-int ShowBox(int kind, const QString &text, const QString &caption)
+int ShowBox(int kind, const QString &text, const QString &caption, int defaultButton)
 {
     Seam &s = seam();
     const QString title = caption.isEmpty() ? BoxCaption(kind) : caption;
-    s.shown.append({kind, text, title});
+    s.shown.append({kind, text, title, defaultButton});
     if (!s.boxAnswers.isEmpty())
         return s.boxAnswers.dequeue();
     if (s.ui)
-        return s.ui->showBox(kind, text, title);
+        return s.ui->showBox(kind, text, title, defaultButton);
     toStderr(title + QStringLiteral(": ") + text);
     return kind >= bkYesNo ? mrNo : mrOk;
 }

@@ -19,7 +19,8 @@ class TUserInterface
 {
 public:
     virtual ~TUserInterface() = default;
-    virtual int showBox(int kind, const QString &text, const QString &caption) = 0;
+    // defaultButton: the button Enter presses in a question (mrYes or mrNo).
+    virtual int showBox(int kind, const QString &text, const QString &caption, int defaultButton) = 0;
     virtual void showNotice(const QString &text) = 0;
     virtual void hideNotice() = 0;
     // "" when cancelled.
@@ -38,8 +39,10 @@ void SetUserInterface(TUserInterface *ui);
 TUserInterface *UserInterface();
 
 // Message box of the given kind; an empty caption takes the kind's caption. Returns the
-// button pressed (Yes = 6).
-int ShowBox(int kind, const QString &text, const QString &caption = QString());
+// button pressed (Yes = 6). A question's Enter presses defaultButton: Yes unless the
+// question says otherwise (a question whose Yes would store or destroy what the user may
+// not have meant gives No).
+int ShowBox(int kind, const QString &text, const QString &caption = QString(), int defaultButton = mrYes);
 void ShowNotice(const QString &text);
 void HideNotice();
 QString BrowseFolder(const QString &title, const QString &startDir);
@@ -55,6 +58,7 @@ struct TShownBox
     int kind;
     QString text;
     QString caption;
+    int defaultButton = mrYes;
 };
 namespace DialogSeam {
 void presetBoxAnswer(int result);

@@ -726,7 +726,7 @@ void TZeltoBaseForm::closeEvent(QCloseEvent *event)
     if (!m_closingWithResult) {
         m_modalResult = mrCancel;
         // A printed document is not discarded without asking.
-        if (!m_escPressed && m_printed && ShowBox(bkYesNo, kQuestion, QStringLiteral("Pytanie")) == mrYes)
+        if (!m_escPressed && m_printed && ShowBox(bkYesNo, kQuestion, QStringLiteral("Pytanie"), mrNo) == mrYes)
             m_modalResult = mrOk;
     }
     m_closingWithResult = false;
@@ -788,7 +788,7 @@ void TZeltoBaseForm::SaveAndClose()
 void TZeltoBaseForm::CancelAndClose()
 {
     if (m_escPressed && (m_confirmEscape || m_printed)) {
-        if (ShowBox(bkYesNo, kQuestion, QStringLiteral("Pytanie")) == mrYes) {
+        if (ShowBox(bkYesNo, kQuestion, QStringLiteral("Pytanie"), mrNo) == mrYes) {
             SaveAndClose();
             return;
         }

@@ -64,7 +64,7 @@ TWidgetUserInterface::~TWidgetUserInterface()
     delete m_notice.data();
 }
 
-int TWidgetUserInterface::showBox(int kind, const QString &text, const QString &caption)
+int TWidgetUserInterface::showBox(int kind, const QString &text, const QString &caption, int defaultButton)
 {
     QMessageBox box(iconOf(kind), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     if (kind == bkYesNo || kind == bkYesNoCancel) {
@@ -72,7 +72,7 @@ int TWidgetUserInterface::showBox(int kind, const QString &text, const QString &
         box.addButton(QMessageBox::No)->setText(QStringLiteral("&Nie"));
         if (kind == bkYesNoCancel)
             box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("Anuluj"));
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultButton == mrNo ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     }
@@ -156,7 +156,7 @@ void TWidgetUserInterface::reportUnhandledError(const QString &message)
 {
     if (m_errorSink && m_errorSink(message))
         return;
-    showBox(bkError, message, BoxCaption(bkError));
+    showBox(bkError, message, BoxCaption(bkError), mrOk);
 }
 
 TGuardedApplication::TGuardedApplication(int &argc, char **argv)

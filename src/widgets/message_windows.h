@@ -35,7 +35,7 @@ public:
     TWidgetUserInterface() = default;
     ~TWidgetUserInterface() override;
 
-    int showBox(int kind, const QString &text, const QString &caption) override;
+    int showBox(int kind, const QString &text, const QString &caption, int defaultButton) override;
     void showNotice(const QString &text) override;
     void hideNotice() override;
     QString browseFolder(const QString &title, const QString &startDir) override;

@@ -11,11 +11,13 @@
 #include "forms/class_registry.h"
 #include "forms/field_controls.h"
 #include "widgets/form_placement.h"
+#include "widgets/message_windows.h"
 #include "test_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTest>
 #include <QTextBrowser>
@@ -396,6 +398,29 @@ TEST_F(ShownForm, EscAsksWhenConfirmEscapeIsOn)
     key(Qt::Key_Escape);
     EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
     EXPECT_EQ(form->ModalResult(), mrCancel);
+}
+
+TEST_F(ShownForm, EscThenEnterDiscardsTheChanges)
+{
+    // The question is really shown; Enter presses its default, which must not store.
+    TWidgetUserInterface ui;
+    SetUserInterface(&ui);
+    QString question;
+    QTimer::singleShot(0, [&question] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        question = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    field("a")->setFocus();
+    key(Qt::Key_Escape);
+    SetUserInterface(nullptr);
+    EXPECT_EQ(question, QStringLiteral("Zatwierdzić ewentualne zmiany?"));
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    EXPECT_EQ(DialogSeam::shownBoxes().at(0).defaultButton, int(mrNo));
+    EXPECT_EQ(form->ModalResult(), mrCancel);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ShownForm, SaveClosesWithOk)

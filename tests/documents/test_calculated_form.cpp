@@ -153,7 +153,7 @@ TEST(DocumentServicesReport, EveryMissingServiceIsTracedAndLogged)
     struct TLoggingUi : TUserInterface
     {
         QStringList *logged = nullptr;
-        int showBox(int, const QString &, const QString &) override { return 0; }
+        int showBox(int, const QString &, const QString &, int) override { return 0; }
         void showNotice(const QString &) override {}
         void hideNotice() override {}
         QString browseFolder(const QString &, const QString &) override { return {}; }

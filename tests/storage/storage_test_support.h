@@ -58,7 +58,7 @@ class TNoticeCounter : public TUserInterface
 public:
     TNoticeCounter() { SetUserInterface(this); }
     ~TNoticeCounter() override { SetUserInterface(nullptr); }
-    int showBox(int, const QString &, const QString &) override { return mrNo; }
+    int showBox(int, const QString &, const QString &, int) override { return mrNo; }
     void showNotice(const QString &) override { ++m_open; }
     void hideNotice() override { --m_open; }
     QString browseFolder(const QString &, const QString &) override { return QString(); }

@@ -68,13 +68,33 @@ TEST(MessageBoxes, FiveKindsWithTheirButtonsAndResults)
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
         pressInNextBox(QString::fromUtf8(c.press), &caption, &icon, &buttons);
-        EXPECT_EQ(ui.showBox(c.kind, QStringLiteral("treść"), BoxCaption(c.kind)), c.result) << c.kind;
+        EXPECT_EQ(ui.showBox(c.kind, QStringLiteral("treść"), BoxCaption(c.kind), mrYes), c.result) << c.kind;
         EXPECT_EQ(caption, BoxCaption(c.kind));
         EXPECT_EQ(icon, c.icon);
         buttons.sort();
         QStringList expected = c.buttons;
         expected.sort();
         EXPECT_EQ(buttons, expected);
+    }
+}
+
+TEST(MessageBoxes, EnterPressesTheQuestionsDefault)
+{
+    TWidgetUserInterface ui;
+    struct Case { int kind; int defaultButton; int result; };
+    const Case cases[] = {
+        {bkYesNo, mrYes, mrYes},
+        {bkYesNo, mrNo, mrNo},
+        {bkYesNoCancel, mrYes, mrYes},
+        {bkYesNoCancel, mrNo, mrNo},
+    };
+    for (const Case &c : cases) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(ui.showBox(c.kind, QStringLiteral("Czy?"), BoxCaption(c.kind), c.defaultButton), c.result)
+            << c.kind << " " << c.defaultButton;
     }
 }
 
