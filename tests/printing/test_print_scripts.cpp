@@ -5,6 +5,7 @@
 #include "common/app_paths.h"
 #include "common/code_page.h"
 #include "common/user_interface.h"
+#include "printing/barcode.h"
 #include "printing/paper_sizes.h"
 #include "printing/printers.h"
 
@@ -527,6 +528,17 @@ TEST(PrintScripts, DemoScriptPrintsAFullPage)
     EXPECT_GE(LinesOf(dump, QStringLiteral("text")).size(), 30);
     EXPECT_EQ(LinesOf(dump, QStringLiteral("picture")).size(), 1);
     EXPECT_FALSE(LinesOf(dump, QStringLiteral("fillrect")).isEmpty());
+    // The bar code carries parameter 12's digits, not the text of its reference.
+    const QImage expected = RenderEan13(QStringLiteral("590123412345"));
+    ASSERT_FALSE(expected.isNull());
+    int barCodes = 0;
+    for (const TMWPrintCommand &c : p.Engine().pages().pages.at(0)) {
+        if (c.code == cmdGraphic) {
+            ++barCodes;
+            EXPECT_EQ(c.image, expected);
+        }
+    }
+    EXPECT_EQ(barCodes, 1);
     bool words = false;
     for (const QString &l : dump)
         words = words || l.contains(QStringLiteral(" zł"));
