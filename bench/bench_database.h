@@ -5,6 +5,7 @@
 #include "storage/firebird_environment.h"
 #include "storage/document_database.h"
 
+#include "common/app_paths.h"
 #include "common/configuration.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace benchdb {
@@ -94,15 +96,28 @@ inline bool generate(const QString &file)
     return ok;
 }
 
-// The shared database, generated when it is missing or short of rows.
+// A benchmark that cannot set itself up says why and ends with a failure status, rather
+// than measuring nothing or aborting on an uncaught error.
+[[noreturn]] inline void setupFailed(const QString &why)
+{
+    std::fprintf(stderr, "benchmark set-up failed: %s\n", qPrintable(why));
+    std::exit(1);
+}
+
+// The shared database, generated when it is missing or short of rows. The empty database
+// it starts from is the build's (the program directory), wherever the benchmark runs from.
 inline QString ensureBenchDatabase()
 {
+    if (qEnvironmentVariableIsEmpty("PAPYRA_APPDIR"))
+        SetAppDirForTesting(QStringLiteral(PAPYRA_PROGRAM_DIR));
     PrepareFirebird();
     const QString file = benchFile();
     if (countRows(file) < kDocuments) {
         std::fprintf(stderr, "generating %d documents into %s ...\n", kDocuments, qPrintable(file));
+        if (!QFile::exists(EmptyDatabaseTemplate()))
+            setupFailed(QStringLiteral("no empty database at %1 (build the program first)").arg(EmptyDatabaseTemplate()));
         if (!generate(file))
-            std::fprintf(stderr, "generation failed\n");
+            setupFailed(QStringLiteral("the documents could not be written into %1").arg(file));
     }
     return file;
 }
@@ -121,10 +136,15 @@ struct TBenchCopy
         config->setDatabaseCommon(true);
         config->setSortBy(0);
         const QString copy = configDir.filePath(QStringLiteral("bench.gdb"));
-        QFile::copy(ensureBenchDatabase(), copy);
+        if (!QFile::copy(ensureBenchDatabase(), copy))
+            setupFailed(QStringLiteral("could not copy the benchmark database to %1").arg(copy));
         db = std::make_unique<TFormsDatabase>(nullptr, config.get());
         db->setDatabaseFile(copy);
-        db->Open();
+        try {
+            db->Open();
+        } catch (const EDatabaseError &error) {
+            setupFailed(error.message());
+        }
     }
 };
 

@@ -26,8 +26,12 @@ function(papyra_add_test name)
   target_link_libraries(${name} PRIVATE papyra_flags papyra_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  # Each test program keeps its database engine's copy and lock files to itself, so a test
+  # run and the user's own program never meet in ~/.cache or the user's lock directory.
+  set(run_dir ${CMAKE_BINARY_DIR}/tests/run/${name})
+  file(MAKE_DIRECTORY ${run_dir}/cache ${run_dir}/firebird-lock)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PAPYRA_APPDIR=${PAPYRA_APPDIR};PAPYRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PAPYRA_APPDIR=${PAPYRA_APPDIR};PAPYRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CACHE_HOME=${run_dir}/cache;FIREBIRD_LOCK=${run_dir}/firebird-lock;PAPYRA_TEST_RUN_DIR=${run_dir}"
     TIMEOUT 300)
 endfunction()
 
@@ -37,4 +41,7 @@ function(papyra_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE papyra_flags ${ARG_LIBS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  # A benchmark lives below the program directory; it uses the data the build put there.
+  target_compile_definitions(${name} PRIVATE PAPYRA_PROGRAM_DIR="${PAPYRA_APPDIR}")
+  add_dependencies(${name} papyra_data)
 endfunction()

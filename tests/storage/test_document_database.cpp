@@ -51,6 +51,19 @@ QStringList storedColumns(const TStorageFixture &fx, int id)
     return columns;
 }
 
+TEST(FormsStorage, TheEngineCopyAndItsLocksAreTheTestRunsOwn)
+{
+    // A test run shares neither the user's cache nor the user's lock directory, so it and a
+    // real program of the same user never meet.
+    const QString runDir = qEnvironmentVariable("PAPYRA_TEST_RUN_DIR");
+    ASSERT_FALSE(runDir.isEmpty());
+    const QString root = PrepareFirebird();
+    ASSERT_FALSE(root.isEmpty());
+    EXPECT_TRUE(root.startsWith(runDir + QStringLiteral("/cache/"))) << root.toStdString();
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), runDir + QStringLiteral("/firebird-lock"));
+    EXPECT_FALSE(root.startsWith(QDir::homePath() + QStringLiteral("/.cache")));
+}
+
 TEST(FormsStorage, OpenCreatesTheMissingDefaultDatabase)
 {
     TTestDir dir;
