@@ -149,22 +149,34 @@ QString TControlValueSetter::GetFieldValues(const QObject *owner) const
     return lines.join(QLatin1String("\r\n"));
 }
 
-void TControlValueSetter::ApplyFieldValues(QObject *owner, const QString &text) const
+QStringList FieldTextLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    for (const QString &line : text.split(breaks)) {
-        const int eq = line.indexOf(QLatin1Char('='));
+    return text.split(breaks);
+}
+
+QList<TFieldValueLine> ParseFieldValues(const QString &text)
+{
+    QList<TFieldValueLine> lines;
+    for (const QString &line : FieldTextLines(text)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
         bool ok = false;
-        const int number = line.left(eq).trimmed().toInt(&ok);
+        const int number = line.left(eq).trimmed().toInt(&ok, 10);
         if (!ok)
-            continue;
-        QObject *field = FindField(owner, number);
-        if (!field)
             continue;
         QString value = line.mid(eq + 1);
         value.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
-        SetControlValue(field, value);
+        lines.append({number, value});
+    }
+    return lines;
+}
+
+void TControlValueSetter::ApplyFieldValues(QObject *owner, const QString &text) const
+{
+    for (const TFieldValueLine &line : ParseFieldValues(text)) {
+        if (QObject *field = FindField(owner, line.number))
+            SetControlValue(field, line.value);
     }
 }

@@ -4,10 +4,29 @@
 // check boxes and radio buttons, the lines of memos. This is how a form's fields are
 // collected and restored.
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+
+// The lines of a field-values or field-comments text: split at carriage return, line
+// feed or both, so a text written on any system reads the same.
+QStringList FieldTextLines(const QString &text);
+
+// One readable line of a field-values text.
+struct TFieldValueLine
+{
+    int number = 0;
+    QString value; // "\n" already turned back into a line break
+};
+
+// The readable lines of a field-values text, in order: the part before the first "=",
+// trimmed, must be a decimal integer (a sign allowed); the value is everything after it,
+// untrimmed. Every other line is skipped on its own. The form, the value setter and the
+// command-line tool all read through this, so one text never reads two ways.
+QList<TFieldValueLine> ParseFieldValues(const QString &text);
 
 class TControlValueSetter : public QObject
 {

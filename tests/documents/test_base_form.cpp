@@ -9,6 +9,7 @@
 #include "common/user_interface.h"
 #include "common/switches.h"
 #include "forms/class_registry.h"
+#include "forms/control_value_setter.h"
 #include "forms/field_controls.h"
 #include "widgets/form_placement.h"
 #include "widgets/message_windows.h"
@@ -293,6 +294,33 @@ protected:
     TServicesReset services;
     QString appDir;
 };
+
+TEST_F(ShownForm, FieldValuesReadOneWayByTheFormAndTheValueSetter)
+{
+    struct Case
+    {
+        const char *text;
+        const char *values; // the form's field-values text afterwards
+    } cases[] = {
+        {"+1=plus", "1=plus\r\n2=\r\n3=\r\n4=0"},
+        {" 3 = x ", "1=\r\n2=\r\n3= x \r\n4=0"},
+        // Field 2 is a memo, which reads back its lines with a break after each.
+        {"1=a=b\r3=c\n2=d\\ne", "1=a=b\r\n2=d\\ne\\n\r\n3=c\r\n4=0"},
+        {"1-=no\r\n=no\r\nx=no\r\n1 1=no\r\n-1=no\r\n99=no\r\n1=tak", "1=tak\r\n2=\r\n3=\r\n4=0"},
+        {"4=12.5\r\n4=7", "1=\r\n2=\r\n3=\r\n4=7"},
+    };
+    auto other = MakeForm<TZeltoBaseForm>(kPages);
+    TControlValueSetter setter;
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        form->ResetFields();
+        form->ApplyFieldValues(text);
+        other->ResetFields();
+        setter.ApplyFieldValues(other.get(), text);
+        EXPECT_EQ(form->GetFieldValues(), QString::fromUtf8(c.values)) << c.text;
+        EXPECT_EQ(other->GetFieldValues(), form->GetFieldValues()) << c.text;
+    }
+}
 
 TEST_F(ShownForm, PagesAndPageKeys)
 {
