@@ -2,6 +2,7 @@
 
 #include "command_registry.h"
 
+#include "common/code_page.h"
 #include "printing/script_printer.h"
 
 #include <QFileInfo>
@@ -11,6 +12,17 @@ namespace {
 const QString kPrintUsage = QStringLiteral(
     "print SCRIPT [--param N=VALUE]... [--params FILE] [--data FILE] [--pages LIST] [--zero-as TEXT] "
     "[--graphics] [--caps] (--pdf OUT.pdf | --dump)");
+
+// The runner reads a file it cannot open as an empty one, which prints a form with blanks
+// where the values belong; automation must hear of it instead.
+bool canRead(TCliContext &c, const QString &file, const char *what)
+{
+    QString text;
+    if (file.isEmpty() || ReadCp1250File(file, text))
+        return true;
+    c.err << "papyra-cli: cannot read the " << what << " file " << file << '\n';
+    return false;
+}
 
 int runPrint(TCliContext &c)
 {
@@ -72,6 +84,8 @@ int runPrint(TCliContext &c)
     }
     if (script.isEmpty() || dump == !pdf.isEmpty())
         return CliUsageError(c, kPrintUsage);
+    if (!canRead(c, printer.paramsFile(), "parameters") || !canRead(c, printer.dataFile(), "data"))
+        return 1;
 
     if (caps && !printer.paramsFile().isEmpty()) {
         // Capitals apply to the whole line, as the print dialog does it.
@@ -87,18 +101,22 @@ int runPrint(TCliContext &c)
     printer.setDescription(QFileInfo(script).fileName());
     printer.Engine().setOutputMode(TMWPrintObject::omRecordOnly);
     printer.Engine().setShowProgress(false);
+    printer.setWarnWhenCut(false);
     printer.Print();
     if (printer.loadFailed()) {
         c.err << "papyra-cli: cannot read the print script " << script << '\n';
         return 1;
     }
+    // A cut run still hands over what it printed, so the stop can be seen in place.
     if (dump) {
         for (const QString &line : printer.Engine().Dump())
             c.out << line << '\n';
-        return 0;
-    }
-    if (!printer.Engine().WritePdf(pdf)) {
+    } else if (!printer.Engine().WritePdf(pdf)) {
         c.err << "papyra-cli: cannot write " << pdf << '\n';
+        return 1;
+    }
+    if (printer.stopReason() != TScriptStop::None) {
+        c.err << "papyra-cli: " << printer.stopText() << '\n';
         return 1;
     }
     return 0;

@@ -145,13 +145,43 @@ bool TScriptPrinter::budgetExceeded()
 {
     if (m_abort)
         return true;
-    if (++m_executed > kMaxCommands || m_engine.pageLimitReached() || !m_engine.documentOpen())
+    if (++m_executed > kMaxCommands) {
+        noteStop(TScriptStop::CommandLimit);
         m_abort = true;
+    } else if (m_engine.pageLimitReached()) {
+        noteStop(TScriptStop::PageLimit);
+        m_abort = true;
+    } else if (!m_engine.documentOpen()) {
+        // The user cancelled in the progress window: nothing to explain.
+        m_abort = true;
+    }
     return m_abort;
+}
+
+void TScriptPrinter::noteStop(TScriptStop reason)
+{
+    if (m_stop == TScriptStop::None)
+        m_stop = reason;
+}
+
+QString TScriptPrinter::stopText() const
+{
+    switch (m_stop) {
+    case TScriptStop::None:
+        break;
+    case TScriptStop::PageLimit:
+        return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 stron.").arg(kMaxPages);
+    case TScriptStop::CommandLimit:
+        return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 wykonanych poleceń.").arg(kMaxCommands);
+    case TScriptStop::RepeatLimit:
+        return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 powtórzeń.").arg(kMaxRepetitions);
+    }
+    return QString();
 }
 
 bool TScriptPrinter::run(bool preview)
 {
+    m_stop = TScriptStop::None;
     loadParamsFile();
     TPrintState &state = m_items.State();
     state.reset(m_printGraphics);
@@ -202,6 +232,12 @@ bool TScriptPrinter::run(bool preview)
     }
     m_status.clear();
     m_items.CloseQueries();
+    // The script may end on the very command whose page was refused.
+    if (m_engine.pageLimitReached())
+        noteStop(TScriptStop::PageLimit);
+    // Before the preview or the printout, so the user looks at it knowing it is incomplete.
+    if (m_stop != TScriptStop::None && m_warnWhenCut)
+        ShowBox(bkWarning, stopText());
     m_engine.setPreview(preview);
     m_engine.EndDocument();
     return ok;
@@ -591,23 +627,30 @@ void TScriptPrinter::runRepeat(TStep &step)
     int count = int(std::lround(number(it.Count)));
     if (count == 0)
         count = 1;
+    const bool cut = count > kMaxRepetitions;
     count = std::min(count, kMaxRepetitions);
     TPrintState &st = m_items.State();
     const double stepX = number(it.X);
     const double stepY = number(it.Y);
     const double savedX = st.pageX;
     const double savedY = st.pageY;
+    bool recordsEnded = false;
     for (int k = 1; k <= count && !m_abort; ++k) {
         st.pageX += stepX;
         st.pageY += stepY;
         m_repeating = true;
+        m_recordsEnded = false;
         try {
             executeRange(start, end - 1);
         } catch (const std::exception &) {
             // A failing repetition does not end the run.
         }
+        recordsEnded = m_recordsEnded;
         m_repeating = false;
     }
+    // A large count over a table means "every record"; only rounds still wanted are lost.
+    if (cut && !m_abort && !recordsEnded)
+        noteStop(TScriptStop::RepeatLimit);
     st.pageX = savedX;
     st.pageY = savedY;
 }
@@ -620,7 +663,8 @@ void TScriptPrinter::runCall(TStep &step)
 void TScriptPrinter::runRepeatCall(TStep &step)
 {
     const TPrintItem &it = step.it;
-    const int count = std::min(int(std::lround(number(it.Count))), kMaxRepetitions);
+    const int wanted = int(std::lround(number(it.Count)));
+    const int count = std::min(wanted, kMaxRepetitions);
     if (count <= 0)
         return;
     TPrintState &st = m_items.State();
@@ -630,6 +674,9 @@ void TScriptPrinter::runRepeatCall(TStep &step)
     const double savedDY = st.dy;
     for (int k = 0; k < count && !m_abort; ++k)
         callProcedure(it.Target, stepX * k, stepY * k);
+    // A run already ended keeps its own reason.
+    if (wanted > kMaxRepetitions && !m_abort)
+        noteStop(TScriptStop::RepeatLimit);
     st.dx = savedDX;
     st.dy = savedDY;
 }
@@ -641,6 +688,7 @@ void TScriptPrinter::runRepeatPage(TStep &step)
         return;
     // The counter never moves on a repeated page, so the document size bounds the loop.
     if (m_engine.totalPages() >= kMaxPages) {
+        noteStop(TScriptStop::PageLimit);
         m_abort = true;
         return;
     }
@@ -686,6 +734,7 @@ void TScriptPrinter::runRecordMove(TStep &step)
 {
     // In a repetition the last record ends the repeated range instead of staying put.
     if (m_repeating && m_items.TableRecordCount > 0 && m_items.TableRecNo >= m_items.TableRecordCount) {
+        m_recordsEnded = true;
         step.stop = true;
         return;
     }

@@ -12,6 +12,15 @@
 #include <QString>
 #include <QStringList>
 
+// Why a run ended before the script did. A bound keeps a runaway script from printing for
+// hours or exhausting memory, but what was printed up to it is incomplete, so the user is told.
+enum class TScriptStop {
+    None,         // the script ran to its end (or the user cancelled it)
+    PageLimit,    // kMaxPages pages were made and the script asked for more
+    CommandLimit, // kMaxCommands commands were run
+    RepeatLimit,  // a repetition asked for more than kMaxRepetitions rounds
+};
+
 class TScriptPrinter : public QObject
 {
     Q_OBJECT
@@ -84,6 +93,12 @@ public:
     QString statusText() const { return m_status; }
     // True when the last run could not read its script.
     bool loadFailed() const { return m_loadFailed; }
+    // Why the last run was cut short, and the same in words for the user ("" when it was not).
+    TScriptStop stopReason() const { return m_stop; }
+    QString stopText() const;
+    // On (the default): a cut run ends with a warning box saying why, before the preview or
+    // the printout. Off for callers that report stopText() themselves.
+    void setWarnWhenCut(bool on) { m_warnWhenCut = on; }
 
 private:
     struct TStep;
@@ -140,6 +155,8 @@ private:
     void checkOverflow();
     double number(const QString &text);
     bool budgetExceeded();
+    // Keeps the first reason: it is where the print went wrong.
+    void noteStop(TScriptStop reason);
 
     QString m_scriptFile;
     QString m_dataFile;
@@ -162,9 +179,12 @@ private:
     QString m_status;
     QString m_currentBlock;
     bool m_repeating = false;
+    bool m_recordsEnded = false; // the round of a repetition ended at the table's last record
     bool m_textBlockOpen = false;
     bool m_abort = false;
     bool m_loadFailed = false;
+    TScriptStop m_stop = TScriptStop::None;
+    bool m_warnWhenCut = true;
     int m_callDepth = 0;
     qint64 m_executed = 0;
 };

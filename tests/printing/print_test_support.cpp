@@ -28,7 +28,7 @@ TScriptRun RunScript(const QStringList &lines, const QStringList &params,
     if (setup)
         setup(printer, dir);
     printer.Print();
-    return TScriptRun{printer.Engine().Dump(), printer.Engine().totalPages()};
+    return TScriptRun{printer.Engine().Dump(), printer.Engine().totalPages(), printer.stopReason(), printer.stopText()};
 }
 
 QStringList TextsOf(const QStringList &dump)

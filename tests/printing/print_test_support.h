@@ -14,6 +14,8 @@ struct TScriptRun
 {
     QStringList dump;
     int pages = 0;
+    TScriptStop stop = TScriptStop::None;
+    QString stopText;
 };
 
 // The engine keeps its recording and shows no progress window.

@@ -3,6 +3,7 @@
 #include "common/code_page.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,98 @@ TEST(PrintCli, PdfAndErrors)
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Błąd analizy formularza wydruku!")));
     EXPECT_EQ(RunPapyraCli({QStringLiteral("script-name"), dir.file(QStringLiteral("none.scr"))}).out, QStringLiteral("\n"));
+}
+
+// Automation must tell a cut print from a whole one, and still get the part to look at.
+TEST(PrintCli, ACutRunSaysWhyFailsAndKeepsWhatWasPrinted)
+{
+    const struct
+    {
+        const char *name;
+        const char *script; // prints "before" first
+        const char *reason; // "": the run ends normally
+    } cases[] = {
+        {"pages", "PAGE 0,0\r\nT=0,0|STR 'before'\r\nIF {1=1} REPEATPAGE 1\r\n",
+         "Wydruk przerwano: skrypt przekroczył limit 10000 stron."},
+        {"commands",
+         "PROCEDURE Q\r\nSET A = STR 'x'\r\nENDPROC\r\nPROCEDURE P\r\nREPEATCALL Q,0,0,10000\r\nENDPROC\r\n"
+         "PAGE 0,0\r\nT=0,0|STR 'before'\r\nREPEATCALL P,0,0,10000\r\n",
+         "Wydruk przerwano: skrypt przekroczył limit 1000000 wykonanych poleceń."},
+        {"repetitions", "PAGE 0,0\r\nT=0,0|STR 'before'\r\nLABEL A\r\nT=0,0|x\r\nLABEL B\r\nREPEAT A,B,,0,0,20000\r\n",
+         "Wydruk przerwano: skrypt przekroczył limit 10000 powtórzeń."},
+        {"normal end", "PAGE 0,0\r\nT=0,0|STR 'before'\r\nLABEL A\r\nT=0,0|x\r\nLABEL B\r\nREPEAT A,B,,0,0,3\r\n", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestDir dir;
+        const QString script = dir.write(QStringLiteral("s.scr"), c.script);
+        const QString reason = QString::fromUtf8(c.reason);
+        const int status = reason.isEmpty() ? 0 : 1;
+
+        const TCliRun dump = RunPapyraCli({QStringLiteral("print"), script, QStringLiteral("--dump")});
+        EXPECT_EQ(dump.status, status);
+        EXPECT_TRUE(dump.out.contains(QStringLiteral("text 0.00 0.00 \"before\"\n")));
+        if (reason.isEmpty())
+            EXPECT_EQ(dump.err, QString());
+        else
+            EXPECT_TRUE(dump.err.contains(reason)) << dump.err.toStdString();
+
+        const QString pdf = dir.file(QStringLiteral("out.pdf"));
+        const TCliRun run = RunPapyraCli({QStringLiteral("print"), script, QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(run.status, status);
+        if (!reason.isEmpty())
+            EXPECT_TRUE(run.err.contains(reason)) << run.err.toStdString();
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+    }
+}
+
+// A parameters or data file that cannot be read would print the form with blanks.
+TEST(PrintCli, UnreadableParamsOrDataFileFailsWithoutPrinting)
+{
+    enum TWhy { Missing, Directory, NoPermission };
+    const struct
+    {
+        const char *option;
+        TWhy why;
+    } cases[] = {
+        {"--params", Missing}, {"--params", Directory}, {"--params", NoPermission},
+        {"--data", Missing},   {"--data", Directory},   {"--data", NoPermission},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + std::to_string(int(c.why)));
+        TTestDir dir;
+        const QString script = dir.write(QStringLiteral("s.scr"), "PAGE 0,0\r\nT=10,10|STR [1]\r\n");
+        QString file;
+        switch (c.why) {
+        case Missing:
+            file = dir.file(QStringLiteral("none.txt"));
+            break;
+        case Directory:
+            file = dir.file(QStringLiteral("folder"));
+            ASSERT_TRUE(QDir().mkpath(file));
+            break;
+        case NoPermission:
+            file = dir.write(QStringLiteral("locked.txt"), "1=Jan\r\n");
+            ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
+            if (QFile locked(file); locked.open(QIODevice::ReadOnly))
+                continue; // run by a user who reads everything: the case cannot be made
+            break;
+        }
+        const QString pdf = dir.file(QStringLiteral("out.pdf"));
+        const TCliRun run =
+            RunPapyraCli({QStringLiteral("print"), script, QString::fromLatin1(c.option), file, QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(file)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+
+        const TCliRun dump = RunPapyraCli({QStringLiteral("print"), script, QString::fromLatin1(c.option), file,
+                                           QStringLiteral("--dump")});
+        EXPECT_EQ(dump.status, 1);
+        EXPECT_EQ(dump.out, QString());
+        EXPECT_TRUE(dump.err.contains(file));
+    }
 }
 
 } // namespace

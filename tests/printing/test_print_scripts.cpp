@@ -422,6 +422,61 @@ TEST(PrintScripts, RepetitionsAndTheCommandCountAreBounded)
     }
 }
 
+// Each case prints "before" first, which must survive whatever stops the run later.
+TEST(PrintScripts, ARunCutAtABoundSaysWhyInAWarning)
+{
+    const auto threeRecords = [](TScriptPrinter &p, TTestDir &dir) {
+        p.setDataFile(dir.write(QStringLiteral("data.txt"), "TABLE T1,1,1\r\na\r\nb\r\nc\r\nENDTABLE\r\n"));
+    };
+    const struct
+    {
+        const char *name;
+        QStringList script;
+        std::function<void(TScriptPrinter &, TTestDir &)> setup;
+        TScriptStop stop;
+        const char *text;
+    } cases[] = {
+        {"REPEATPAGE without end", L({"PAGE 0,0", "T=0,0|STR 'before'", "IF {1=1} REPEATPAGE 1"}), {},
+         TScriptStop::PageLimit, "Wydruk przerwano: skrypt przekroczył limit 10000 stron."},
+        {"a page start repeated past the page count",
+         L({"PAGE 0,0", "T=0,0|STR 'before'", "LABEL A", "PAGE 0,0", "LABEL B", "REPEAT A,B,,0,0,10000"}), {},
+         TScriptStop::PageLimit, "Wydruk przerwano: skrypt przekroczył limit 10000 stron."},
+        {"commands",
+         L({"PROCEDURE Q", "SET A = STR 'x'", "ENDPROC", "PROCEDURE P", "REPEATCALL Q,0,0,10000", "ENDPROC",
+            "PAGE 0,0", "T=0,0|STR 'before'", "REPEATCALL P,0,0,10000"}),
+         {}, TScriptStop::CommandLimit, "Wydruk przerwano: skrypt przekroczył limit 1000000 wykonanych poleceń."},
+        {"REPEAT", L({"PAGE 0,0", "T=0,0|STR 'before'", "LABEL A", "T=0,0|STR 'x'", "LABEL B", "REPEAT A,B,,0,0,10001"}),
+         {}, TScriptStop::RepeatLimit, "Wydruk przerwano: skrypt przekroczył limit 10000 powtórzeń."},
+        {"REPEATCALL",
+         L({"PROCEDURE P", "T=0,0|STR 'r'", "ENDPROC", "PAGE 0,0", "T=0,0|STR 'before'", "REPEATCALL P,0,0,20000"}), {},
+         TScriptStop::RepeatLimit, "Wydruk przerwano: skrypt przekroczył limit 10000 powtórzeń."},
+        {"REPEAT exactly at the bound",
+         L({"PAGE 0,0", "T=0,0|STR 'before'", "LABEL A", "T=0,0|STR 'x'", "LABEL B", "REPEAT A,B,,0,0,10000"}), {},
+         TScriptStop::None, ""},
+        {"REPEAT with a large count over a table ends with its records",
+         L({"PAGE 0,0", "T=0,0|STR 'before'", "LABEL X", "NEXTRECORD T1", "T=0,0|STR [1]", "LABEL Y",
+            "REPEAT X,Y,,0,5,20000"}),
+         threeRecords, TScriptStop::None, ""},
+        {"a plain script", L({"PAGE 0,0", "T=0,0|STR 'before'", "PAGE 0,0", "T=0,0|STR 'two'"}), {},
+         TScriptStop::None, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogSeam::clear();
+        const TScriptRun run = RunScript(c.script, {}, c.setup);
+        EXPECT_EQ(run.stop, c.stop);
+        EXPECT_EQ(run.stopText, QString::fromUtf8(c.text));
+        EXPECT_TRUE(run.dump.contains(QStringLiteral("text 0.00 0.00 \"before\"")));
+        if (c.stop == TScriptStop::None) {
+            EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+        EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, bkWarning);
+        EXPECT_EQ(DialogSeam::shownBoxes()[0].text, run.stopText);
+    }
+}
+
 struct TRangeUi : TPrintUi
 {
     int rangeQuestions = 0;
@@ -464,6 +519,31 @@ TEST(PrintScripts, PrintAsksForThePageRangeOnlyWhenTold)
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("out.pdf"))));
     EXPECT_TRUE(p.Preview());
     EXPECT_EQ(ui.previews, 1);
+}
+
+// The user is warned while the incomplete preview is still to come, and the next run of the
+// same runner starts with a clean slate.
+TEST(PrintScripts, TheWarningOfACutRunComesBeforeThePreviewAndOnlyOnce)
+{
+    struct TPreviewUi : TRangeUi
+    {
+        QList<qsizetype> boxesAtPreview;
+        void showPreview(TMWPrintObject &) override { boxesAtPreview << DialogSeam::shownBoxes().size(); }
+    } ui;
+    TTestDir dir;
+    TScriptPrinter p(TPrintSetup{&ui, nullptr});
+    p.Engine().setShowProgress(false);
+    p.setScriptFile(dir.write(QStringLiteral("cut.scr"),
+                              "PAGE 0,0\r\nLABEL A\r\nT=0,0|x\r\nLABEL B\r\nREPEAT A,B,,0,0,20000\r\n"));
+    p.Preview();
+    EXPECT_EQ(ui.boxesAtPreview, QList<qsizetype>{1});
+    EXPECT_EQ(p.stopReason(), TScriptStop::RepeatLimit);
+
+    p.setScriptFile(dir.write(QStringLiteral("plain.scr"), "PAGE 0,0\r\nT=0,0|x\r\n"));
+    p.Preview();
+    EXPECT_EQ(ui.boxesAtPreview, (QList<qsizetype>{1, 1}));
+    EXPECT_EQ(p.stopReason(), TScriptStop::None);
+    EXPECT_EQ(p.stopText(), QString());
 }
 
 TEST(PrintScripts, PrinterChosenInTheSetUpIsSharedByTheRunnersGivenTheChoice)
