@@ -264,7 +264,16 @@ void TfrmVarko::LoadCatalogue(const QString &fileName)
     TraceStartup(QStringLiteral("Ready to load forms.xml"));
     m_catalogue = std::make_unique<TMSXMLParser>();
     m_catalogue->setFileName(fileName);
-    m_catalogue->load();
+    m_catalogueProblem.clear();
+    if (!m_catalogue->load()) {
+        const TXmlParseError &error = m_catalogue->parseError();
+        m_catalogueProblem = !QFileInfo(ResolvePath(fileName)).isFile()
+                                 ? QStringLiteral("Nie znaleziono pliku katalogu formularzy „%1”.").arg(fileName)
+                                 : QStringLiteral("Plik katalogu formularzy „%1” jest uszkodzony (wiersz %2: %3).")
+                                       .arg(fileName)
+                                       .arg(error.line)
+                                       .arg(error.reason);
+    }
     TraceStartup(QStringLiteral("Forms.xml loaded"));
     m_catalogue->walk();
     TraceStartup(QStringLiteral("Forms.xml parsed"));
@@ -282,6 +291,9 @@ void TfrmVarko::LoadCatalogue(const QString &fileName)
         if (!info.FormClass) {
             stopped = true;
             ReportUnhandledError(QStringLiteral("Klasa formularza %1 nie jest zarejestrowana.").arg(className));
+            m_catalogueProblem = QStringLiteral("Katalog formularzy „%1” nie został wczytany: klasa formularza %2 "
+                                                "nie jest zarejestrowana.")
+                                     .arg(fileName, className);
             return;
         }
         info.ID = node->attribute(QStringLiteral("id"));
@@ -315,7 +327,17 @@ void TfrmVarko::LoadCatalogue(const QString &fileName)
     TraceStartup(QStringLiteral("Tree icons loaded"));
 
     buildTree(document, nullptr);
+    if (m_tree->topLevelItemCount() == 0 && m_catalogueProblem.isEmpty())
+        m_catalogueProblem = QStringLiteral("Katalog formularzy „%1” nie zawiera żadnej pozycji.").arg(fileName);
     TraceStartup(QStringLiteral("Tree prepared"));
+}
+
+void TfrmVarko::explainEmptyCatalogue()
+{
+    // With no tree there is no way to the error report, so it opens by itself and says why.
+    m_errorLog->Add(QStringLiteral("Katalog formularzy jest pusty. ") + m_catalogueProblem, 1);
+    if (QWidget *view = viewByClassName("TfrmErrorLog"))
+        showView(view);
 }
 
 void TfrmVarko::buildTree(const TXmlNode *node, QTreeWidgetItem *parent)
@@ -382,6 +404,8 @@ void TfrmVarko::firstShow()
     for (const char *name : {"actPrinterSetup", "actFileExecute", "actExit"})
         m_links->RegisterAction(action(QString::fromLatin1(name)));
 
+    if (m_tree->topLevelItemCount() == 0 && !m_catalogueProblem.isEmpty())
+        explainEmptyCatalogue();
     if (QTreeWidgetItem *first = m_tree->topLevelItem(0)) {
         m_tree->setFocus();
         if (m_tree->currentItem() == first)
@@ -408,26 +432,7 @@ void TfrmVarko::OpenNode(QTreeWidgetItem *node)
     if (info && info->FormClass) {
         QWidget *view = makeView(info->FormClass);
         if (view) {
-            if (!view->parentWidget()) {
-                view->setParent(m_container, Qt::Widget);
-                view->move(0, 0);
-                Vcl::SetAlign(view, Vcl::alClient);
-            }
-            if (const TXmlNode *element = elementOf(node))
-                m_factory->creator()->ApplyAttributes(view, element);
-            if (auto *companies = qobject_cast<TCompanySelectionView *>(view))
-                connect(companies, &TCompanySelectionView::OnCompanyChanged, this, &TfrmVarko::onCompanyChanged,
-                        Qt::UniqueConnection);
-            if (m_currentView && m_currentView != view && m_currentView->parentWidget() == m_container)
-                m_currentView->hide();
-            m_currentView = view;
-            view->show();
-            view->raise();
-            Vcl::Realign(m_container);
-            view->repaint();
-            repaint();
-            if (view->metaObject()->indexOfMethod("FormShow()") >= 0)
-                QMetaObject::invokeMethod(view, "FormShow", Qt::DirectConnection);
+            showView(view, elementOf(node));
             const QString actionName = elementOf(node) ? elementOf(node)->attribute(QStringLiteral("action")) : QString();
             if (!actionName.isEmpty()) {
                 if (auto *a = qobject_cast<TAction *>(Components::FindComponent(this, actionName)))
@@ -436,6 +441,30 @@ void TfrmVarko::OpenNode(QTreeWidgetItem *node)
         }
     }
     companyReminder(node);
+}
+
+void TfrmVarko::showView(QWidget *view, const TXmlNode *element)
+{
+    if (!view->parentWidget()) {
+        view->setParent(m_container, Qt::Widget);
+        view->move(0, 0);
+        Vcl::SetAlign(view, Vcl::alClient);
+    }
+    if (element)
+        m_factory->creator()->ApplyAttributes(view, element);
+    if (auto *companies = qobject_cast<TCompanySelectionView *>(view))
+        connect(companies, &TCompanySelectionView::OnCompanyChanged, this, &TfrmVarko::onCompanyChanged,
+                Qt::UniqueConnection);
+    if (m_currentView && m_currentView != view && m_currentView->parentWidget() == m_container)
+        m_currentView->hide();
+    m_currentView = view;
+    view->show();
+    view->raise();
+    Vcl::Realign(m_container);
+    view->repaint();
+    repaint();
+    if (view->metaObject()->indexOfMethod("FormShow()") >= 0)
+        QMetaObject::invokeMethod(view, "FormShow", Qt::DirectConnection);
 }
 
 void TfrmVarko::onCompanyChanged(const QString &companyName, const QString &companyCode, const QString &companyDir)

@@ -118,6 +118,11 @@ private:
     bool handleKey(QKeyEvent *event);
     QWidget *viewByClassName(const char *className);
     QWidget *viewByID(const QString &id);
+    // Puts a view into the container as the current one, with the attributes of its
+    // catalogue element.
+    void showView(QWidget *view, const TXmlNode *element = nullptr);
+    // An empty catalogue leaves no way to any view: the error report shows why.
+    void explainEmptyCatalogue();
     // Every view is made here, so each is handed what it shows.
     QWidget *makeView(const QMetaObject *viewClass);
 
@@ -134,6 +139,8 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_company = nullptr;
     QList<QIcon> m_icons;
+    // Why the catalogue came out empty ("" when it did not, or for no known reason).
+    QString m_catalogueProblem;
     // What each catalogue node opens and the element it came from.
     struct TCatalogueNode
     {

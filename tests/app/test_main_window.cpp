@@ -314,8 +314,41 @@ TEST_F(MainWindow, MissingCatalogueGivesAnEmptyTreeAndTraces)
                                    QStringLiteral("Ready to load forms.xml"), QStringLiteral("Forms.xml loaded"),
                                    QStringLiteral("Forms.xml parsed"), QStringLiteral("Custom forms registered"),
                                    QStringLiteral("Tree icons loaded"), QStringLiteral("Tree prepared")}));
-    w->show(); // nothing to open, no harm
-    EXPECT_EQ(w->currentView(), nullptr);
+}
+
+TEST_F(MainWindow, AnEmptyCatalogueIsExplainedInTheErrorReport)
+{
+    dir.write(QStringLiteral("zly.xml"), "<forms><form description=\"A\"/><customform class=\"TBrak\" id=\"x\"/></forms>");
+    dir.write(QStringLiteral("uszkodzony.xml"), "<forms><form description=\"A\"></forms>");
+    dir.write(QStringLiteral("pusty.xml"), "<forms><form description=\"Tylko LDG\" if=\"PARAM=/LDG\"/></forms>");
+    struct Case
+    {
+        const char *file;
+        const char *reason;
+    } cases[] = {
+        {"nie-ma.xml", "Nie znaleziono pliku katalogu formularzy"},
+        {"zly.xml", "klasa formularza TBrak nie jest zarejestrowana"},
+        {"uszkodzony.xml", "jest uszkodzony (wiersz 1"},
+        {"pusty.xml", "nie zawiera żadnej pozycji"},
+    };
+    for (const Case &c : cases) {
+        SetCommandLineParameters({QStringLiteral("/FORMS:") + dir.file(QString::fromLatin1(c.file))});
+        auto w = makeWindow();
+        EXPECT_EQ(w->tree()->topLevelItemCount(), 0) << c.file;
+        w->show();
+        auto *log = qobject_cast<TfrmErrorLog *>(w->currentView());
+        ASSERT_NE(log, nullptr) << c.file;
+        EXPECT_TRUE(log->isVisible());
+        ASSERT_GE(log->list()->topLevelItemCount(), 1) << c.file;
+        const QString shown = log->list()->topLevelItem(0)->text(1);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Katalog formularzy jest pusty."))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason))) << shown.toStdString();
+    }
+    // A catalogue with entries opens its first one, as always.
+    SetCommandLineParameters({});
+    auto w = makeWindow();
+    w->show();
+    EXPECT_EQ(qobject_cast<TfrmErrorLog *>(w->currentView()), nullptr);
 }
 
 TEST_F(MainWindow, CatalogueNamedByTheSwitch)
