@@ -716,8 +716,10 @@ void TZeltoBaseForm::closeEvent(QCloseEvent *event)
     if (!m_closingWithResult) {
         m_modalResult = mrCancel;
         // A printed document is not discarded without asking.
-        if (!m_escPressed && m_printed && ShowBox(bkYesNo, kQuestion, QStringLiteral("Pytanie"), mrNo) == mrYes)
+        if (!m_escPressed && m_printed && ShowBox(bkYesNo, kQuestion, QStringLiteral("Pytanie"), mrNo) == mrYes) {
+            CommitFocusedField();
             m_modalResult = mrOk;
+        }
     }
     m_closingWithResult = false;
     if (isWindow() && m_placement->active())
@@ -767,8 +769,23 @@ int TZeltoBaseForm::ShowModal()
     return m_modalResult == mrOk ? mrOk : mrCancel;
 }
 
+void TZeltoBaseForm::CommitFocusedField()
+{
+    // A calculator field takes typed text in only on Enter or on leaving; a save or print
+    // started from the keyboard or a button that takes no focus leaves neither, so the
+    // field is committed and the form's rules run as if it had been left.
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return;
+    if (auto *calc = qobject_cast<TZeltoCalcEdit *>(focused))
+        calc->CommitTypedText();
+    if (QObject *field = preparedControlOf(focused))
+        FieldExit(field);
+}
+
 void TZeltoBaseForm::SaveAndClose()
 {
+    CommitFocusedField();
     m_modalResult = mrOk;
     m_closingWithResult = true;
     if (!close())
@@ -861,6 +878,7 @@ void TZeltoBaseForm::PrintWith(const QString &path)
     std::unique_ptr<IDocumentPrintManager> manager = DocumentServices::CreatePrintManager(this);
     if (!manager)
         return;
+    CommitFocusedField();
     manager->SetDescription(Title());
     manager->SetPageCount(PageCount());
     manager->SetPrintData(GetFieldValues());

@@ -193,6 +193,9 @@ protected:
     virtual void FocusPages();
     virtual void FieldEnter(QObject *sender) {}
     virtual void FieldExit(QObject *sender) {}
+    // The field that has the focus gives up what is being typed in and the form's rules
+    // run, so what is stored or printed is what the screen shows.
+    void CommitFocusedField();
     virtual void PrepareControls();
     virtual void PrepareControl(QObject *control);
     virtual void PrintMenuClick(QAction *item);

@@ -479,6 +479,14 @@ void TZeltoCalcEdit::commitText()
     m_value = std::isfinite(v) ? clamp(v) : m_value;
 }
 
+void TZeltoCalcEdit::CommitTypedText()
+{
+    if (!m_editing)
+        return;
+    commitText();
+    showValue();
+}
+
 void TZeltoCalcEdit::dropDown()
 {
     if (isReadOnly() || !isEnabled())

@@ -238,6 +238,9 @@ public:
     TCalculatorPopup *calculator() const { return m_popup; }
     // Accepts a result of the calculator.
     void acceptCalculator(double value);
+    // Takes the text being typed in as the value now, as Enter does, without leaving the
+    // field; nothing when the field is not being edited.
+    void CommitTypedText();
 
     // Classic short-cut code of a key event (VK code plus $2000 Shift, $4000 Ctrl, $8000 Alt).
     static int shortCutOf(const QKeyEvent *event);

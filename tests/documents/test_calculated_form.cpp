@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,44 @@ TEST_F(ShownCalculatedForm, LeavingAFieldRecalculatesAndEnteringShowsItsHint)
     EXPECT_EQ(hint(), QStringLiteral(" Druga kwota: 700"));
     field(15)->setFocus();
     EXPECT_EQ(hint(), QString());
+}
+
+TEST_F(ShownCalculatedForm, SavingOrPrintingRightAfterTypingTakesTheTypedValue)
+{
+    // The user types into a calculator field and at once saves or prints, without
+    // leaving the field: what is stored or printed is what the screen shows.
+    struct Case
+    {
+        const char *name;
+        int key;
+        bool viaButton;
+    } cases[] = {{"F2", Qt::Key_F2, false}, {"F8", Qt::Key_F8, false}, {"Zapisz", 0, true}};
+    for (const Case &c : cases) {
+        auto log = std::make_shared<TPrintLog>();
+        RegisterFakePrintManager(log);
+        form = MakeForm<TZeltoCalculatedForm>(layout("TMemo"));
+        form->SetRuleLines(rules("3=[30]*2"));
+        show();
+        field(30)->setFocus();
+        QTest::keyClicks(field(30), QStringLiteral("777"));
+        if (c.viaButton) {
+            auto *button = form->findChild<QToolButton *>(QStringLiteral("btnOK"));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        } else {
+            QTest::keyClick(field(30), Qt::Key(c.key));
+        }
+        QString values = form->GetFieldValues();
+        if (c.key == Qt::Key_F8) {
+            ASSERT_FALSE(log->calls.isEmpty()) << c.name;
+            values = log->calls.filter(QStringLiteral("SetPrintData:")).value(0);
+        } else {
+            EXPECT_EQ(form->ModalResult(), mrOk) << c.name;
+        }
+        const QStringList lines = values.split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(lines.contains(QStringLiteral("30=777"))) << c.name << values.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("3=1554"))) << c.name << values.toStdString();
+    }
 }
 
 TEST_F(ShownCalculatedForm, CheckBoxClickRecalculates)
