@@ -53,6 +53,9 @@ bool TComponentSaver::SaveToRegistry()
     if (m_registryKey.isEmpty() || !m_component)
         return false;
     TRegistry registry(m_storeFile);
+    // One replace of the store for the key and all the values: a save that stops half-way
+    // (a failed write, an exception from a property) leaves the previous values whole.
+    TRegistry::Batch batch(registry);
     if (!registry.openKey(m_registryKey, true))
         return false;
     for (const QMetaProperty &p : PropertyText::simpleProperties(m_component)) {
@@ -63,6 +66,8 @@ bool TComponentSaver::SaveToRegistry()
             ShowBox(bkError, QStringLiteral("Write error!"));
     }
     registry.closeKey();
+    if (!batch.commit())
+        ShowBox(bkError, QStringLiteral("Write error!"));
     return true;
 }
 

@@ -71,7 +71,13 @@ bool TIniFile::save() const
     QSaveFile f(ResolvePath(m_fileName));
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(m_encoding == Utf8 ? text.toUtf8() : Cp1250::encode(text));
+    const QByteArray bytes = m_encoding == Utf8 ? text.toUtf8() : Cp1250::encode(text);
+    // A write cut short (a full disk, a size limit) shows only here: the buffer takes all
+    // the bytes, and committing does not look at how many of them reached the file.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }
 

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -80,6 +84,8 @@ bool TRegistry::openKeyReadOnly(const QString &keyPath)
         return false;
     if (!m_ini.load())
         return false;
+    for (const Change &c : std::as_const(m_pending))
+        apply(m_ini, c);
     const QString section = sectionName(keyPath);
     if (section.isEmpty() || !m_ini.sectionExists(section))
         return false;
@@ -104,13 +110,11 @@ bool TRegistry::openKey(const QString &keyPath, bool canCreate)
             return false;
         m_ini.parse(QString());
     }
+    // Within a batch the view of the store shows what the batch has changed so far.
+    for (const Change &c : std::as_const(m_pending))
+        apply(m_ini, c);
     if (!m_ini.sectionExists(section)) {
-        if (!canCreate)
-            return false;
-        m_ini.eraseSection(section);
-        m_ini.writeString(section, QStringLiteral("@"), QString());
-        m_ini.deleteKey(section, QStringLiteral("@"));
-        if (!m_ini.save())
+        if (!canCreate || !change({Change::CreateSection, section, QString(), QString()}))
             return false;
     }
     m_section = section;
@@ -129,7 +133,10 @@ void TRegistry::closeKey()
 bool TRegistry::keyExists(const QString &keyPath)
 {
     TIniFile ini(m_storeFile, TIniFile::Utf8);
-    return ini.load() && ini.sectionExists(sectionName(keyPath));
+    const bool loaded = ini.load();
+    for (const Change &c : std::as_const(m_pending))
+        apply(ini, c);
+    return (loaded || !m_pending.isEmpty()) && ini.sectionExists(sectionName(keyPath));
 }
 
 QStringList TRegistry::valueNames() const
@@ -161,26 +168,106 @@ bool TRegistry::writeString(const QString &name, const QString &value)
 {
     if (!m_open || !m_writable || name.trimmed().isEmpty())
         return false;
-    // Read again before writing, so values another instance wrote meanwhile are kept.
-    TIniFile fresh(m_storeFile, TIniFile::Utf8);
-    if (QFileInfo::exists(m_storeFile) && !fresh.load())
-        return false;
-    fresh.writeString(m_section, name, escapeValue(value));
-    if (!fresh.save())
-        return false;
-    m_ini = fresh;
-    return true;
+    return change({Change::Set, m_section, name, escapeValue(value)});
 }
 
 bool TRegistry::deleteValue(const QString &name)
 {
     if (!m_open || !m_writable)
         return false;
+    return change({Change::Delete, m_section, name, QString()});
+}
+
+void TRegistry::apply(TIniFile &ini, const Change &change)
+{
+    switch (change.kind) {
+    case Change::CreateSection:
+        // An empty section: TIniFile makes a section only by writing into it.
+        if (!ini.sectionExists(change.section)) {
+            ini.writeString(change.section, QStringLiteral("@"), QString());
+            ini.deleteKey(change.section, QStringLiteral("@"));
+        }
+        break;
+    case Change::Set:
+        ini.writeString(change.section, change.name, change.value);
+        break;
+    case Change::Delete:
+        ini.deleteKey(change.section, change.name);
+        break;
+    }
+}
+
+bool TRegistry::change(const Change &change)
+{
+    m_pending.append(change);
+    apply(m_ini, change);
+    return inBatch() || store();
+}
+
+bool TRegistry::store()
+{
+    if (m_pending.isEmpty())
+        return true;
+    // Instances of the program sharing the configuration directory take turns between
+    // reading the store and replacing it. One that holds the lock too long (hung) is not
+    // waited for: the user's settings are written anyway rather than lost.
+    QLockFile lock(m_storeFile + QStringLiteral(".lock"));
+    lock.tryLock(2000);
+
+    // Read again and change only what this object changed, so values another instance
+    // wrote since this one read the store are kept. A store that exists but cannot be read
+    // is never written over: that would lose every value this object did not set.
     TIniFile fresh(m_storeFile, TIniFile::Utf8);
-    fresh.load();
-    fresh.deleteKey(m_section, name);
-    if (!fresh.save())
-        return false;
-    m_ini = fresh;
-    return true;
+    bool ok = !QFileInfo::exists(m_storeFile) || fresh.load();
+    if (ok) {
+        for (const Change &c : std::as_const(m_pending))
+            apply(fresh, c);
+        ok = fresh.save();
+    }
+    m_pending.clear();
+    if (ok)
+        m_ini = fresh;
+    else
+        discard(0);
+    return ok;
+}
+
+void TRegistry::discard(qsizetype from)
+{
+    m_pending.resize(from);
+    if (!QFileInfo::exists(m_storeFile) || !m_ini.load())
+        m_ini.parse(QString());
+    for (const Change &c : std::as_const(m_pending))
+        apply(m_ini, c);
+}
+
+TRegistry::Batch::Batch(TRegistry &registry)
+    : m_registry(registry), m_firstChange(registry.m_pending.size()), m_exceptionsAtStart(std::uncaught_exceptions())
+{
+    ++m_registry.m_batchDepth;
+}
+
+TRegistry::Batch::~Batch()
+{
+    if (m_ended)
+        return;
+    if (std::uncaught_exceptions() > m_exceptionsAtStart) {
+        // Left by an exception: the work it belongs to was not finished, so none of its
+        // changes may reach the file.
+        m_ended = true;
+        --m_registry.m_batchDepth;
+        m_registry.discard(m_firstChange);
+        return;
+    }
+    commit();
+}
+
+bool TRegistry::Batch::commit()
+{
+    if (m_ended)
+        return true;
+    m_ended = true;
+    if (--m_registry.m_batchDepth > 0)
+        return true;
+    return m_registry.store();
 }

@@ -6,8 +6,11 @@
 #include "common/shared_routines.h"
 
 #include <QGuiApplication>
+#include <QList>
 #include <QScreen>
 #include <QWidget>
+
+#include <utility>
 
 TFormPlacement::TFormPlacement(Store store, const QString &keyOrFile, const QString &section)
     : m_store(store), m_keyOrFile(keyOrFile), m_section(section)
@@ -71,13 +74,30 @@ bool TFormPlacement::save(const QWidget *window) const
     if (!m_active || !window)
         return false;
     const QRect g = window->isMaximized() ? window->normalGeometry() : window->geometry();
-    bool ok = true;
-    ok &= writeInteger(QStringLiteral("Left"), g.x());
-    ok &= writeInteger(QStringLiteral("Top"), g.y());
-    ok &= writeInteger(QStringLiteral("Width"), g.width());
-    ok &= writeInteger(QStringLiteral("Height"), g.height());
-    ok &= writeInteger(QStringLiteral("State"), window->isMaximized() ? 2 : 0);
-    return ok;
+    const QList<std::pair<QString, int>> values = {
+        {QStringLiteral("Left"), g.x()},
+        {QStringLiteral("Top"), g.y()},
+        {QStringLiteral("Width"), g.width()},
+        {QStringLiteral("Height"), g.height()},
+        {QStringLiteral("State"), window->isMaximized() ? 2 : 0},
+    };
+    // The five values go to the store in one write, so a placement is never stored half old
+    // and half new.
+    if (m_store == Registry) {
+        TRegistry registry(m_location);
+        TRegistry::Batch batch(registry);
+        if (!registry.openKey(registryKey(), true))
+            return false;
+        bool ok = true;
+        for (const auto &[name, value] : values)
+            ok &= registry.writeString(name, QString::number(value));
+        return batch.commit() && ok;
+    }
+    TIniFile ini(settingsFileName());
+    ini.load();
+    for (const auto &[name, value] : values)
+        ini.writeInteger(m_section, name, value);
+    return ini.save();
 }
 
 bool TFormPlacement::restore(QWidget *window) const

@@ -1,6 +1,7 @@
 #include "widgets/category_panel.h"
 #include "widgets/message_windows.h"
 #include "widgets/form_placement.h"
+#include "store_watch.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -209,4 +210,45 @@ TEST(FormPlacement, RegistryAndSettingsFileStores)
     EXPECT_FALSE(off.restore(&third)); // nothing stored yet
     off.setActive(false);
     EXPECT_FALSE(off.save(&window));
+}
+
+TEST(FormPlacement, APlacementIsStoredInOneReplaceKeepingOtherValues)
+{
+    struct Case
+    {
+        TFormPlacement::Store store;
+        const char *file;
+        QByteArray before;
+    };
+    const Case cases[] = {
+        {TFormPlacement::Registry, "registry.ini", "[Software\\Zelto\\Global\\NoteEditor]\r\nWidth=\"99\"\r\n"},
+        {TFormPlacement::Registry, "registry.ini", QByteArray()},
+        {TFormPlacement::SettingsFile, "zeltovarko.ini", "[inne]\r\nWidth=99\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString fileName = QString::fromLatin1(c.file);
+        SCOPED_TRACE(c.file);
+        TTestDir dir;
+        if (!c.before.isEmpty())
+            dir.write(fileName, c.before);
+        const bool registry = c.store == TFormPlacement::Registry;
+        TFormPlacement placement(c.store, registry ? QStringLiteral("Software\\Zelto\\Varko") : fileName, QStringLiteral("Sumator"));
+        placement.setStoreLocation(registry ? dir.file(fileName) : dir.path());
+        QWidget window;
+        window.setGeometry(40, 60, 300, 200);
+
+        TStoreWatch watch(dir.path(), fileName);
+        ASSERT_TRUE(watch.ok());
+        ASSERT_TRUE(placement.save(&window));
+        EXPECT_EQ(watch.replaces(), 1);
+        EXPECT_EQ(watch.inPlaceWrites(), 0);
+
+        QWidget again;
+        ASSERT_TRUE(placement.restore(&again));
+        EXPECT_EQ(again.geometry(), QRect(40, 60, 300, 200));
+        EXPECT_EQ(placement.readInteger(QStringLiteral("State"), -1), 0);
+        QFile f(dir.file(fileName));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(c.before));
+    }
 }
