@@ -625,9 +625,26 @@ bool TFormsDatabase::NewDocument()
     form->SetFieldComments(QString());
     form->setCompany(GetCompanyCode());
     notice.hide();
-    if (form->ShowModalOK())
-        SaveDocument(form, true);
+    showAndSave(form, [this, form] { return SaveDocument(form, true); });
     return true;
+}
+
+void TFormsDatabase::showAndSave(IDocumentForm *form, const std::function<bool()> &save)
+{
+    while (form->ShowModalOK()) {
+        if (save()) {
+            // What failed before is stored now: the list has nothing left to report.
+            m_errorPending = false;
+            return;
+        }
+        if (!m_errorPending)
+            setPendingError(kSaveError);
+        const QString question = m_errorMessage + QStringLiteral("\r\n\r\nDokument nie został zapisany. "
+                                                                 "Czy otworzyć go ponownie z wpisanymi danymi, "
+                                                                 "aby spróbować jeszcze raz albo przepisać dane?");
+        if (ShowBox(bkYesNo, question, QStringLiteral("Uwaga!")) != mrYes)
+            return;
+    }
 }
 
 bool TFormsDatabase::runDocument(const QString &noticeText, bool copy)
@@ -648,13 +665,13 @@ bool TFormsDatabase::runDocument(const QString &noticeText, bool copy)
     if (!loadFormFromCurrentRow(form, id))
         return false;
     notice.hide();
-    if (form->ShowModalOK()) {
+    showAndSave(form, [this, form, copy, id] {
         if (!copy && !m_dataSet.locate(id)) {
             setPendingError(kSaveError);
-            return true;
+            return false;
         }
-        SaveDocument(form, copy);
-    }
+        return SaveDocument(form, copy);
+    });
     return true;
 }
 

@@ -155,6 +155,9 @@ private:
     void commitPending(bool reopen);
     bool loadFormFromCurrentRow(IDocumentForm *form, int &id);
     bool runDocument(const QString &notice, bool copy);
+    // Shows the form until it is closed without saving or what it holds is stored; a save
+    // that fails is said, and on the user's word the window comes back with what was typed.
+    void showAndSave(IDocumentForm *form, const std::function<bool()> &save);
     void setPendingError(const QString &message);
     void rollbackPending();
     // Starts the transaction a save or delete posts in, unless one is still pending.

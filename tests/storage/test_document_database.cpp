@@ -416,6 +416,64 @@ TEST(FormsStorage, RefreshReturnsToTheCurrentDocument)
     EXPECT_EQ(db->DataSet().currentID(), id);
 }
 
+TEST(FormsStorage, AFailedSaveKeepsWhatWasTypedForAnotherTry)
+{
+    // The database goes away while the user types (a server gone, a disk out); the save
+    // fails, the user is told, and on Yes the window comes back with the typed values.
+    struct Case
+    {
+        const char *name;
+        int answer;
+        bool edit;
+        int shown;
+        bool stored;
+    } cases[] = {
+        {"new, tried again", mrYes, false, 2, true},
+        {"new, given up", mrNo, false, 1, false},
+        {"edit, tried again", mrYes, true, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStorageFixture fx;
+        TFakeForm *form = fx.m_provider.add(QStringLiteral("{F-1}"));
+        auto db = fx.open();
+        db->SetFormIDFilter(QStringLiteral("{F-1}"));
+        db->Refresh();
+        if (c.edit) {
+            ASSERT_GT(fx.add(*db, QStringLiteral("{F-1}"), QStringLiteral("A")), 0);
+            db->Refresh();
+        }
+        form->m_shown = 0;
+        form->m_onShow = [&db](TFakeForm &f) {
+            if (f.m_shown == 1) {
+                f.m_values = U("1=wpisane przez użytkownika");
+                db->Close();
+            } else {
+                // What was typed is still there when the window comes back.
+                EXPECT_EQ(f.m_values, U("1=wpisane przez użytkownika"));
+                db->Open();
+            }
+        };
+        DialogSeam::clear();
+        DialogSeam::presetBoxAnswer(c.answer);
+        EXPECT_TRUE(c.edit ? db->EditDocument() : db->NewDocument());
+        EXPECT_EQ(form->m_shown, c.shown);
+        ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+        EXPECT_TRUE(DialogSeam::shownBoxes()[0].text.contains(U("Dokument nie został zapisany.")));
+        EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, int(bkYesNo));
+        if (c.stored) {
+            EXPECT_FALSE(db->TakeError());
+            TFormTexts texts;
+            ASSERT_TRUE(db->DataSet().readTexts(db->CurrentID(), texts));
+            EXPECT_EQ(texts.FieldValues, U("1=wpisane przez użytkownika"));
+            EXPECT_EQ(fx.scalar(QStringLiteral("select count(*) from FORMS")).toInt(), 1);
+        } else {
+            EXPECT_TRUE(db->TakeError());
+            EXPECT_EQ(db->ErrorMessage(), U("Błąd w trakcie zapisywania dokumentu!"));
+        }
+    }
+}
+
 TEST(FormsStorage, SaveAndDeleteErrorsBecomePendingErrors)
 {
     TStorageFixture fx;
