@@ -3,12 +3,17 @@
 #include "printing/ui/preview_window.h"
 #include "printing/print_engine.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -81,6 +86,88 @@ TEST(PreviewForm, PageKeysAndPageField)
     field->clear();
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(form.currentPage(), 1);
+}
+
+// The keys act the same wherever the user has put the focus inside the window; the scroll
+// pane and the zoom list would otherwise keep Page Up/Down and the arrows for themselves.
+TEST(PreviewForm, KeysWorkWhereverTheFocusIs)
+{
+    struct TFocusCase
+    {
+        const char *name;
+        // Puts the focus somewhere the way a user does; answers the widget that should have it.
+        std::function<QWidget *(TPreviewForm &)> place;
+    };
+    const QList<TFocusCase> cases = {
+        {"page field while typing",
+         [](TPreviewForm &form) -> QWidget * {
+             auto *field = form.findChild<QLineEdit *>();
+             field->setFocus();
+             return field;
+         }},
+        {"after Enter in the page field",
+         [](TPreviewForm &form) -> QWidget * {
+             auto *field = form.findChild<QLineEdit *>();
+             field->setFocus();
+             field->selectAll();
+             QTest::keyClicks(field, QStringLiteral("1"));
+             QTest::keyClick(field, Qt::Key_Return);
+             return form.findChild<QScrollArea *>();
+         }},
+        {"after a click on the page",
+         [](TPreviewForm &form) -> QWidget * {
+             auto *scroll = form.findChild<QScrollArea *>();
+             QTest::mouseClick(scroll->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+             return scroll;
+         }},
+        {"zoom list",
+         [](TPreviewForm &form) -> QWidget * {
+             auto *zoom = form.findChild<QComboBox *>();
+             zoom->setFocus();
+             return zoom;
+         }},
+    };
+    for (const TFocusCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TThreePages doc;
+        TPreviewForm form(doc.engine);
+        form.resize(900, 700); // the page at 100 % is taller than the pane
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QWidget *expected = c.place(form);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), expected);
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        QScrollBar *bar = form.findChild<QScrollArea *>()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 20);
+
+        EXPECT_EQ(form.currentPage(), 1);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(form.currentPage(), 2);
+        press(Qt::Key_PageDown);
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(form.currentPage(), 2);
+
+        const int top = bar->value();
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        EXPECT_EQ(bar->value(), top + 20);
+        press(Qt::Key_Up);
+        EXPECT_EQ(bar->value(), top + 10);
+
+        EXPECT_EQ(form.zoomIndex(), 4);
+        press(Qt::Key_Minus);
+        press(Qt::Key_Minus);
+        EXPECT_EQ(form.zoomIndex(), 2);
+        press(Qt::Key_Plus);
+        EXPECT_EQ(form.zoomIndex(), 3);
+
+        EXPECT_EQ(QApplication::focusWidget(), expected); // the keys did not move the focus
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
 }
 
 } // namespace

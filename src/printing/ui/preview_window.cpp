@@ -39,7 +39,6 @@ TPreviewForm::TPreviewForm(TMWPrintObject &engine, QWidget *parent) : QDialog(pa
     m_pageField = new QLineEdit(this);
     m_pageField->setValidator(new QIntValidator(0, 999999, m_pageField));
     m_pageField->setMaximumWidth(60);
-    m_pageField->installEventFilter(this);
     auto *zoomLabel = new QLabel(QStringLiteral("Skala"), this);
     m_zoom = new QComboBox(this);
     m_zoom->addItems({QStringLiteral("60 %"), QStringLiteral("70 %"), QStringLiteral("80 %"), QStringLiteral("90 %"),
@@ -61,6 +60,12 @@ TPreviewForm::TPreviewForm(TMWPrintObject &engine, QWidget *parent) : QDialog(pa
     // The margins around the page keep the pane's colour, so the paper edge stays visible.
     m_image->setBackgroundRole(QPalette::Dark);
     layout->addWidget(m_scroll, 1);
+    // The focus may sit on any of these (Enter in the page field hands it to the pane, a
+    // click on the page gives it to the pane too), and the pane and the zoom list have uses
+    // of their own for Page Up/Down and the arrows. The preview's keys come first wherever
+    // the focus is.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
 
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_print, &QPushButton::clicked, this, &TPreviewForm::print);
@@ -144,42 +149,52 @@ void TPreviewForm::print()
 
 bool TPreviewForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pageField && event->type() == QEvent::KeyPress) {
+    // The zoom list's open popup is a window of its own and keeps its keys.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (watched == m_pageField && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             pageFieldDone();
             m_scroll->setFocus();
             return true;
         }
+        if (previewKey(key))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void TPreviewForm::keyPressEvent(QKeyEvent *event)
 {
+    if (!previewKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool TPreviewForm::previewKey(QKeyEvent *event)
+{
     switch (event->key()) {
     case Qt::Key_Escape:
         reject();
-        return;
+        return true;
     case Qt::Key_PageDown:
         showPage(m_page + 1);
-        return;
+        return true;
     case Qt::Key_PageUp:
         showPage(m_page - 1);
-        return;
+        return true;
     case Qt::Key_Down:
         m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->value() + 10);
-        return;
+        return true;
     case Qt::Key_Up:
         m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->value() - 10);
-        return;
+        return true;
     case Qt::Key_Plus:
         setZoomIndex(zoomIndex() + 1);
-        return;
+        return true;
     case Qt::Key_Minus:
         setZoomIndex(zoomIndex() - 1);
-        return;
+        return true;
     default:
-        QDialog::keyPressEvent(event);
+        return false;
     }
 }

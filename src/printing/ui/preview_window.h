@@ -35,6 +35,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The preview's own keys; false for any other key.
+    bool previewKey(QKeyEvent *event);
     void pageFieldDone();
     void print();
     void render();
