@@ -98,6 +98,10 @@ int runPrint(TCliContext &c)
         printer.AddParam(line.left(eq).toInt(), line.mid(eq + 1));
     }
     printer.setScriptFile(QFileInfo(script).absoluteFilePath());
+    // A relative name on the command line means the current directory; the runner would
+    // look for it beside the script and in the program directory instead.
+    if (!printer.dataFile().isEmpty())
+        printer.setDataFile(QFileInfo(printer.dataFile()).absoluteFilePath());
     printer.setDescription(QFileInfo(script).fileName());
     printer.Engine().setOutputMode(TMWPrintObject::omRecordOnly);
     printer.Engine().setShowProgress(false);

@@ -177,6 +177,8 @@ void TPrintItems::Clear()
     InTextBlock = false;
     InInclude = false;
     ScriptName.clear();
+    m_scriptDir.clear();
+    m_reportedFiles.clear();
 }
 
 bool TPrintItems::Load(const QString &fileName)
@@ -189,11 +191,10 @@ bool TPrintItems::Load(const QString &fileName)
     QFile f(path);
     errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
-        const int code = errno ? errno : 2;
-        if (QFileInfo::exists(ResolvePath(QStringLiteral("DEBUG.TXT"))))
-            ShowBox(bkError, QStringLiteral("FileOpen error nr ") + QString::number(code) + QLatin1Char(':') + fileName);
+        reportOpenError(fileName, errno ? errno : 2);
         return false;
     }
+    m_scriptDir = QFileInfo(path).absolutePath() + QLatin1Char('/');
     readLines(Cp1250::decode(f.readAll()));
     return true;
 }
@@ -204,17 +205,41 @@ void TPrintItems::LoadText(const QString &text)
     readLines(text);
 }
 
+QString TPrintItems::findFile(const QString &name) const
+{
+    const QString n = trimmed(name);
+    if (n.isEmpty())
+        return QString();
+    if (IsAbsolutePath(n)) {
+        const QString path = ResolvePath(n);
+        return QFileInfo(path).isFile() ? path : QString();
+    }
+    for (const QString &base : {m_scriptDir, AppDir()}) {
+        if (base.isEmpty())
+            continue;
+        const QString path = ResolvePathIn(base, n);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+void TPrintItems::reportOpenError(const QString &name, int code)
+{
+    // A picture inside a repeated range would otherwise bring up one box per round.
+    if (m_reportedFiles.contains(name) || !QFileInfo::exists(ResolvePath(QStringLiteral("DEBUG.TXT"))))
+        return;
+    m_reportedFiles.append(name);
+    ShowBox(bkError, QStringLiteral("FileOpen error nr ") + QString::number(code) + QLatin1Char(':') + name);
+}
+
 void TPrintItems::readFile(const QString &fileName)
 {
-    QString name = trimmed(fileName);
-    if (!hasDirectoryPart(name))
-        name = AppDir() + name;
-    QFile f(ResolvePath(name));
+    const QString path = findFile(fileName);
+    QFile f(path);
     errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
-        const int code = errno ? errno : 2;
-        if (QFileInfo::exists(ResolvePath(QStringLiteral("DEBUG.TXT"))))
-            ShowBox(bkError, QStringLiteral("FileOpen error nr ") + QString::number(code) + QLatin1Char(':') + fileName);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        reportOpenError(fileName, path.isEmpty() || !errno ? 2 : errno);
         return;
     }
     readLines(Cp1250::decode(f.readAll()));
@@ -726,10 +751,8 @@ void TPrintItems::parseObjectLine(TPrintItem &it, const QString &line)
         it.Kind = pkImage;
         it.Width = trimmed(nextField(pos));
         it.Height = trimmed(nextField(pos));
-        QString file = trimmed(part2);
-        if (!file.isEmpty() && !hasDirectoryPart(file))
-            file = AppDir() + file;
-        it.Target2 = file;
+        // Looked up when drawn (findFile), so the name stays as written.
+        it.Target2 = trimmed(part2);
     } else if (letter == QLatin1Char('K')) {
         it.Kind = pkBarCode;
         it.Width = trimmed(nextField(pos));

@@ -150,6 +150,14 @@ public:
     bool Load(const QString &fileName);
     // Reads script text directly (tests, fuzzing); INCLUDE names are taken from AppDir.
     void LoadText(const QString &text);
+    // The existing file a script names (INCLUDE, picture, data file). A relative name, with
+    // or without a folder part, is looked for beside the loaded script, then in the program
+    // directory, so that a script finds its files wherever the program was started; an
+    // absolute one is taken as it is. Empty when no file answers.
+    QString findFile(const QString &name) const;
+    // The diagnostic for a file that could not be opened (system error code), shown when
+    // "DEBUG.TXT" exists in the current directory; once per name and load.
+    void reportOpenError(const QString &name, int code);
     void Clear();
     void AddDataSet(TPrintDataSet *dataSet);
 
@@ -261,6 +269,8 @@ private:
     static const TDataSetWord *dataSetWord(const QString &word);
 
     TMWPrintObject *m_engine;
+    QString m_scriptDir; // of the loaded script file, with "/"; empty after LoadText
+    QStringList m_reportedFiles;
     TPrintState m_state;
     std::vector<TPrintItem> m_items;
     std::vector<std::unique_ptr<TQuerySlot>> m_queries;

@@ -5,7 +5,6 @@
 
 #include "common/code_page.h"
 #include "common/user_interface.h"
-#include "common/path_resolver.h"
 #include "common/shared_routines.h"
 #include "expressions/arithmetic_parser.h"
 #include "expressions/amount_in_words.h"
@@ -620,7 +619,10 @@ void TPrintItems::MoveTableRecord(const QString &table, bool backwards)
         forgetTable();
         QString text;
         bool found = false;
-        if (!DataFile.isEmpty() && ReadCp1250File(ResolvePath(DataFile), text)) {
+        const QString dataPath = findFile(DataFile);
+        if (!DataFile.isEmpty() && dataPath.isEmpty())
+            reportOpenError(DataFile, 2);
+        if (!dataPath.isEmpty() && ReadCp1250File(dataPath, text)) {
             const QStringList lines = text.split(QLatin1Char('\n'));
             bool inTable = false;
             for (QString line : lines) {

@@ -475,11 +475,16 @@ void TScriptPrinter::runImage(TStep &step)
 {
     if (!m_items.State().graphicsOn)
         return;
-    const QString file = ResolvePath(step.it.Target2);
+    const QString file = m_items.findFile(step.it.Target2);
+    if (file.isEmpty()) {
+        if (!step.it.Target2.isEmpty())
+            m_items.reportOpenError(step.it.Target2, 2);
+        return;
+    }
     const QString ext = QLatin1Char('.') + QFileInfo(file).suffix().trimmed().toUpper();
     static const QStringList accepted = {QStringLiteral(".JPG"), QStringLiteral(".JPEG"), QStringLiteral(".BMP"),
                                          QStringLiteral(".GIF"), QStringLiteral(".WMF"), QStringLiteral(".ICO")};
-    if (!QFileInfo(file).isFile() || !accepted.contains(ext) || ext == QLatin1String(".WMF"))
+    if (!accepted.contains(ext) || ext == QLatin1String(".WMF"))
         return; // metafiles are accepted by the language but not kept by the recorder
     QImageReader reader(file);
     reader.setAllocationLimit(256);

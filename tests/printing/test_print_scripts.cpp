@@ -341,6 +341,131 @@ TEST(PrintScripts, IncludeReadsOneLevelAndEndStopsItsFile)
     EXPECT_EQ(TextsOf(run.dump), L({"page 1", "text 0.00 5.00 \"inc\"", "text 0.00 9.00 \"after\""}));
 }
 
+// The current directory and the program directory as one test needs them, put back
+// whatever the test's outcome.
+struct TScopedDirs
+{
+    QString savedCurrent = QDir::currentPath();
+    QString savedAppDir = AppDir();
+    TScopedDirs(const QString &current, const QString &appDir)
+    {
+        QDir::setCurrent(current);
+        SetAppDirForTesting(appDir);
+    }
+    ~TScopedDirs()
+    {
+        QDir::setCurrent(savedCurrent);
+        SetAppDirForTesting(savedAppDir);
+    }
+};
+
+TScriptRun RunScriptFile(const QString &file, const QString &dataFile = {})
+{
+    TScriptPrinter p;
+    p.setScriptFile(file);
+    p.setDataFile(dataFile);
+    p.setPrintGraphics(true);
+    KeepRecording(p);
+    p.Print();
+    return TScriptRun{p.Engine().Dump(), p.Engine().totalPages(), p.stopReason(), p.stopText()};
+}
+
+TEST(PrintScripts, FilesNamedInAScriptAreFoundBesideItWhereverTheProgramStarted)
+{
+    TTestDir scripts;
+    TTestDir program;
+    TTestDir elsewhere;
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QDir(scripts.path()).mkpath(QStringLiteral("Druki"));
+    ASSERT_TRUE(img.save(scripts.file(QStringLiteral("Druki/logo.bmp"))));
+    scripts.write(QStringLiteral("obok.inc"), "T=0,1|STR 'obok'\r\n");
+    scripts.write(QStringLiteral("Druki/podfolder.inc"), "T=0,2|STR 'podfolder'\r\n");
+    scripts.write(QStringLiteral("Druki/dane.txt"), "TABLE T1,1,1\r\nrekord\r\nENDTABLE\r\n");
+    const QString file = scripts.write(
+        QStringLiteral("druk.scr"),
+        Cp1250::encode(ScriptText(L({"PAGE 0,0", "INCLUDE obok.inc", "INCLUDE Druki\\Podfolder.inc",
+                                     "I=10,10,0,0|Druki\\logo.bmp", "NEXTRECORD T1", "T=0,3|STR [1]"}))));
+    const QStringList expected = L({"page 1", "text 0.00 1.00 \"obok\"", "text 0.00 2.00 \"podfolder\"",
+                                    "text 0.00 3.00 \"rekord\""});
+
+    TScriptRun fromOwnDir;
+    {
+        TScopedDirs dirs(scripts.path(), program.path());
+        fromOwnDir = RunScriptFile(file, QStringLiteral("Druki\\dane.txt"));
+    }
+    EXPECT_EQ(TextsOf(fromOwnDir.dump), expected);
+    EXPECT_EQ(LinesOf(fromOwnDir.dump, QStringLiteral("picture")), L({"picture 10.00 10.00 5.29 2.65"}));
+    {
+        TScopedDirs dirs(elsewhere.path(), program.path());
+        EXPECT_EQ(RunScriptFile(file, QStringLiteral("Druki\\dane.txt")).dump, fromOwnDir.dump);
+    }
+}
+
+TEST(PrintScripts, IncludedFileIsTakenBesideTheScriptThenFromTheProgramDirectory)
+{
+    enum TPlace { Beside, InProgram, Absolute };
+    struct TCase
+    {
+        const char *name;
+        QString written;      // the INCLUDE line's file name; empty: an absolute name
+        QList<TPlace> places; // where a file of that name lies
+        QString expected;     // the text the included file printed; empty: none
+    };
+    const QList<TCase> cases = {
+        {"plain name beside the script", QStringLiteral("a.inc"), {Beside}, QStringLiteral("Beside")},
+        {"plain name in the program directory", QStringLiteral("a.inc"), {InProgram}, QStringLiteral("InProgram")},
+        {"the script's directory comes first", QStringLiteral("a.inc"), {Beside, InProgram}, QStringLiteral("Beside")},
+        {"folder part in the program directory", QStringLiteral("Sub\\a.inc"), {InProgram},
+         QStringLiteral("InProgram")},
+        {"folder part in both", QStringLiteral("Sub\\a.inc"), {InProgram, Beside}, QStringLiteral("Beside")},
+        {"absolute name is taken as it is", QString(), {Absolute, Beside, InProgram}, QStringLiteral("Absolute")},
+        {"nowhere", QStringLiteral("Sub\\a.inc"), {}, QString()},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestDir scripts, program, other, elsewhere;
+        const QString relative = c.written.isEmpty() ? QStringLiteral("a.inc") : c.written;
+        const QString onDisk = QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        auto put = [&](TTestDir &dir, const char *label) {
+            dir.write(onDisk, "T=0,1|STR '" + QByteArray(label) + "'\r\n");
+        };
+        for (TPlace place : c.places)
+            put(place == Beside ? scripts : place == InProgram ? program : other,
+                place == Beside ? "Beside" : place == InProgram ? "InProgram" : "Absolute");
+        const QString written = c.written.isEmpty() ? other.file(onDisk) : c.written;
+        const QString file =
+            scripts.write(QStringLiteral("druk.scr"), Cp1250::encode(ScriptText({QStringLiteral("PAGE 0,0"),
+                                                                                 QStringLiteral("INCLUDE ") + written})));
+        TScopedDirs dirs(elsewhere.path(), program.path());
+        const QStringList texts = TextsOf(RunScriptFile(file).dump);
+        if (c.expected.isEmpty())
+            EXPECT_EQ(texts, QStringList{QStringLiteral("page 1")});
+        else
+            EXPECT_EQ(texts, QStringList({QStringLiteral("page 1"),
+                                          QStringLiteral("text 0.00 1.00 \"%1\"").arg(c.expected)}));
+    }
+}
+
+TEST(PrintScripts, FilesAScriptCannotFindShowInTheDebugDiagnostic)
+{
+    TTestDir scripts, program, elsewhere;
+    elsewhere.write(QStringLiteral("DEBUG.TXT"), "");
+    const QString file = scripts.write(
+        QStringLiteral("druk.scr"),
+        Cp1250::encode(ScriptText(L({"PAGE 0,0", "INCLUDE Druki\\brak.inc", "I=10,10,0,0|Druki\\brak.bmp",
+                                     "I=10,30,0,0|Druki\\brak.bmp", "NEXTRECORD T1", "T=0,3|STR 'dalej'"}))));
+    TScopedDirs dirs(elsewhere.path(), program.path());
+    const TScriptRun run = RunScriptFile(file, QStringLiteral("brak.txt"));
+    EXPECT_EQ(TextsOf(run.dump), L({"page 1", "text 0.00 3.00 \"dalej\""})); // the run goes on
+    QStringList texts;
+    for (const auto &box : DialogSeam::shownBoxes())
+        texts << box.text;
+    // The same missing picture twice is reported once.
+    EXPECT_EQ(texts, L({"FileOpen error nr 2:DRUKI\\BRAK.INC", "FileOpen error nr 2:Druki\\brak.bmp",
+                        "FileOpen error nr 2:brak.txt"}));
+}
+
 TEST(PrintScripts, ParamsFileAndScriptName)
 {
     TTestDir dir;
