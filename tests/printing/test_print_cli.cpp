@@ -88,16 +88,18 @@ TEST(PrintCli, ACutRunSaysWhyFailsAndKeepsWhatWasPrinted)
         const TCliRun dump = RunPapyraCli({QStringLiteral("print"), script, QStringLiteral("--dump")});
         EXPECT_EQ(dump.status, status);
         EXPECT_TRUE(dump.out.contains(QStringLiteral("text 0.00 0.00 \"before\"\n")));
-        if (reason.isEmpty())
+        if (reason.isEmpty()) {
             EXPECT_EQ(dump.err, QString());
-        else
+        } else {
             EXPECT_TRUE(dump.err.contains(reason)) << dump.err.toStdString();
+        }
 
         const QString pdf = dir.file(QStringLiteral("out.pdf"));
         const TCliRun run = RunPapyraCli({QStringLiteral("print"), script, QStringLiteral("--pdf"), pdf});
         EXPECT_EQ(run.status, status);
-        if (!reason.isEmpty())
+        if (!reason.isEmpty()) {
             EXPECT_TRUE(run.err.contains(reason)) << run.err.toStdString();
+        }
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
