@@ -1,13 +1,13 @@
 #include "help_window.h"
 
 #include "action_links.h"
+#include "shell_open.h"
 
 #include "common/app_paths.h"
 #include "common/path_resolver.h"
 #include "common/shared_routines.h"
 #include "forms/class_registry.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,22 +15,10 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-bool defaultShellOpen(const QString &file, const QString &parameters)
-{
-    const QFileInfo info(file);
-    if (info.isFile() && info.isExecutable())
-        return QProcess::startDetached(file, QProcess::splitCommand(parameters));
-    const QUrl url = file.contains(QLatin1String("://")) || file.startsWith(QLatin1String("mailto:"))
-                         ? QUrl(file, QUrl::TolerantMode)
-                         : QUrl::fromLocalFile(file);
-    return QDesktopServices::openUrl(url);
-}
 
 bool isActionAddress(const QString &address)
 {
@@ -43,8 +31,6 @@ QString emptyPage()
 }
 
 } // namespace
-
-std::function<bool(const QString &, const QString &)> TfrmHelp::ShellOpen = defaultShellOpen;
 
 THelpBrowser::THelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
@@ -136,8 +122,18 @@ TfrmHelp::TfrmHelp(QWidget *parent, TActionLinkHandler *links)
     box->addWidget(m_browser, 1);
 
     m_browser->setOpenLinks(true);
-    m_browser->beforeNavigate = [this](const QString &address) { return beforeNavigate(address); };
-    m_browser->openExternal = [](const QString &address) { ShellOpen(address.trimmed(), QString()); };
+    m_browser->beforeNavigate = [this](const QString &address) {
+        if (!beforeNavigate(address))
+            return false;
+        // The browser would take a drive letter for a URL scheme and misses a name written
+        // in another case; an absolute path in a page goes the way of a typed address.
+        if (IsAbsolutePath(address.trimmed())) {
+            Navigate(address);
+            return false;
+        }
+        return true;
+    };
+    m_browser->openExternal = [](const QString &address) { Shell::Open(address.trimmed()); };
 
     // Creating the view: no address part, the empty page, actRun for the pages.
     setAddressVisible(false);
@@ -168,8 +164,8 @@ void TfrmHelp::setAddressVisible(bool visible)
 void TfrmHelp::setFileName(const QString &fileName)
 {
     m_fileName = fileName;
-    QString address = fileName;
-    if (!address.contains(QLatin1String("://")) && !address.contains(QLatin1String(":\\")))
+    QString address = fileName.trimmed();
+    if (!address.contains(QLatin1String("://")) && !IsAbsolutePath(address))
         address = AppDir() + address;
     Navigate(address);
 }
@@ -197,7 +193,7 @@ void TfrmHelp::Navigate(const QString &address)
     const QString trimmed = address.trimmed();
     if (trimmed.contains(QLatin1String("://")) && !trimmed.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {
         // Pages on the web belong to the desktop's browser.
-        ShellOpen(trimmed, QString());
+        Shell::Open(trimmed);
         return;
     }
     QString path = trimmed.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) ? QUrl(trimmed).toLocalFile() : trimmed;
@@ -245,7 +241,7 @@ void TfrmHelp::actRunExecute()
     file.replace(QLatin1String("%apppath%"), appDir);
     // The name was lower-cased; the resolver finds the file whatever its case.
     file = ResolvePath(file);
-    ShellOpen(file, arguments);
+    Shell::Open(file, arguments);
 }
 
 void TfrmHelp::actBackExecute()

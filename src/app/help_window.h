@@ -51,8 +51,8 @@ public:
     explicit TfrmHelp(QWidget *parent = nullptr, TActionLinkHandler *links = nullptr);
 
     QString FileName() const { return m_fileName; }
-    // Relative names are taken from the program directory; the page is shown, or
-    // "help\empty.html" when it cannot be.
+    // Relative names are taken from the program directory, absolute ones (also with an old
+    // drive letter) as they are; the page is shown, or "help\empty.html" when it cannot be.
     void setFileName(const QString &fileName);
     bool ToolbarVisible() const;
     void setToolbarVisible(bool visible);
@@ -68,10 +68,6 @@ public:
     THelpBrowser *browser() const { return m_browser; }
     QLineEdit *addressEdit() const { return m_address; }
     TAction *actRun() const { return m_actRun; }
-
-    // How actRun and web links reach the desktop: (file or address, parameters). Tests
-    // replace it.
-    static std::function<bool(const QString &, const QString &)> ShellOpen;
 
     void actRunExecute();
     void actBackExecute();

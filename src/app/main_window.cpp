@@ -4,6 +4,7 @@
 #include "error_log.h"
 #include "error_log_window.h"
 #include "help_window.h"
+#include "shell_open.h"
 
 #include "common/app_paths.h"
 #include "common/code_page.h"
@@ -716,6 +717,7 @@ void TfrmVarko::actPrinterSetupExecute()
 void TfrmVarko::actFileExecuteExecute()
 {
     const QString base = m_config ? m_config->DatabasePath() : AppDir();
-    const QString dir = ToLinuxPath(IncludeTrailingBackslash(base)) + QStringLiteral("ldg_2003");
-    TfrmHelp::ShellOpen(ResolvePath(dir + QStringLiteral("/ldg.pif")), QString());
+    // The ledger program finds its data files relative to where it is started.
+    const QString dir = ResolvePath(ToLinuxPath(IncludeTrailingBackslash(base)) + QStringLiteral("ldg_2003"));
+    Shell::Open(ResolvePathIn(dir, QStringLiteral("ldg.pif")), QString(), dir);
 }

@@ -17,6 +17,7 @@
 #include "forms/xml_parser.h"
 #include "forms/form_factory.h"
 
+#include "fake_desktop.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -24,9 +25,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -299,6 +302,36 @@ TEST_F(MainWindow, HelpLinkRunsItsCommand)
     EXPECT_EQ(help->CurrentAddress(), before);
     EXPECT_EQ(help->addressEdit()->text(), QStringLiteral("action:actTreeExpand"));
     ActionLinkHandler()->UnregisterAction(w->action(QStringLiteral("actTreeExpand")));
+}
+
+TEST_F(MainWindow, LedgerProgramStartsInItsOwnDirectory)
+{
+    TTestDir data;
+    config->setDatabasePath(data.path());
+    // The directory as the old installation wrote it; found whatever its case.
+    const QString pif = data.write(QStringLiteral("LDG_2003/LDG.PIF"), QByteArray(8, '\0'));
+    TFakeDesktop desktop;
+    desktop.associate(QMimeDatabase().mimeTypeForFile(pif).name(), QStringLiteral("dos.desktop"), "dos-uruchom %f");
+    const QString ledgerDir = data.path() + QStringLiteral("LDG_2003");
+    auto w = makeWindow();
+    const struct
+    {
+        bool executable;
+        QString started;
+    } cases[] = {
+        {true, pif + QStringLiteral("||") + ledgerDir},
+        // The shell's way for a file that is no program: its application, started there.
+        {false, QStringLiteral("dos-uruchom|") + pif + QStringLiteral("|") + ledgerDir},
+    };
+    for (const auto &c : cases) {
+        desktop.started.clear();
+        QFile::setPermissions(pif, c.executable ? QFile::permissions(pif) | QFile::ExeOwner
+                                                : QFile::permissions(pif) & ~(QFile::ExeOwner | QFile::ExeUser));
+        w->action(QStringLiteral("actFileExecute"))->trigger();
+        EXPECT_EQ(desktop.started, QStringList{c.started})
+            << c.executable << ": " << desktop.started.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(desktop.urls.isEmpty()) << c.executable;
+    }
 }
 
 TEST_F(MainWindow, MissingCatalogueGivesAnEmptyTreeAndTraces)
@@ -604,21 +637,15 @@ protected:
         dir.write(QStringLiteral("help/empty.html"), "<html><body>pusta</body></html>");
         dir.write(QStringLiteral("Pomoc/Strona.html"), "<html><body>strona</body></html>");
         SetAppDirForTesting(dir.path());
-        TfrmHelp::ShellOpen = [this](const QString &file, const QString &params) {
-            opened << file + QLatin1Char('|') + params;
-            return true;
-        };
     }
     void TearDown() override
     {
         SetAppDirForTesting(QString());
-        TfrmHelp::ShellOpen = keep;
     }
 
     TTestDir dir;
     TActionLinkHandler links;
-    QStringList opened;
-    std::function<bool(const QString &, const QString &)> keep = TfrmHelp::ShellOpen;
+    TFakeDesktop desktop;
 };
 
 TEST_F(HelpView, CreatedOnTheEmptyPageWithoutAddressPart)
@@ -642,7 +669,7 @@ TEST_F(HelpView, FileNamesAndAddresses)
     EXPECT_EQ(help.FileName(), QStringLiteral("help\\nie-ma.html"));
     // A web address is used unchanged (the desktop's browser shows it).
     PropertyText::setFromText(&help, QStringLiteral("url"), QStringLiteral("https://example.org/x"));
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/x|")});
+    EXPECT_EQ(desktop.urls, QStringList{QStringLiteral("https://example.org/x")});
     EXPECT_EQ(help.FileName(), QStringLiteral("https://example.org/x"));
     // History.
     help.setFileName(QStringLiteral("pomoc\\strona.html"));
@@ -655,9 +682,10 @@ TEST_F(HelpView, FileNamesAndAddresses)
 TEST_F(HelpView, ActRunStartsAProgramFromTheInstallation)
 {
     TfrmHelp help(nullptr, &links);
-    dir.write(QStringLiteral("narzedzia/prog"), "");
+    const QString program = dir.write(QStringLiteral("narzedzia/prog"), "");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
     help.Navigate(QStringLiteral("action:actRun, %APPPATH%\\Narzedzia\\Prog , --pomoc tak"));
-    EXPECT_EQ(opened, QStringList{dir.file(QStringLiteral("narzedzia/prog")) + QStringLiteral("|--pomoc tak")});
+    EXPECT_EQ(desktop.started, QStringList{program + QStringLiteral("|--pomoc,tak|")});
     EXPECT_EQ(help.actRun()->Hint(), QString());
     EXPECT_EQ(help.addressEdit()->text(), QStringLiteral("action:actRun, %APPPATH%\\Narzedzia\\Prog , --pomoc tak"));
     EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/empty.html")));
@@ -675,6 +703,69 @@ TEST_F(HelpView, UpperCasePrefixIsInterceptedButRunsNothing)
     EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/empty.html")));
     help.Navigate(QStringLiteral("  action:actZrob"));
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(HelpView, AbsolutePathsAreTakenAsTheyAre)
+{
+    TTestDir elsewhere;
+    const QString page = elsewhere.write(QStringLiteral("Inne/Strona.html"), "<html><body>inna</body></html>");
+    QString driveLetter = QStringLiteral("C:") + elsewhere.path() + QStringLiteral("inne/strona.HTML");
+    driveLetter.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString wrongCase = elsewhere.path() + QStringLiteral("INNE/strona.html");
+
+    enum TRoute { viaFileName, viaAddressField, viaLink };
+    const struct
+    {
+        TRoute route;
+        QString address;
+        QString shown;
+    } cases[] = {
+        {viaFileName, page, page},
+        {viaFileName, wrongCase, page},
+        {viaFileName, driveLetter, page},
+        {viaAddressField, page, page},
+        {viaAddressField, driveLetter, page},
+        {viaLink, page, page},
+        {viaLink, wrongCase, page},
+        {viaLink, driveLetter, page},
+        // Relative names stay below the program directory.
+        {viaFileName, QStringLiteral("pomoc\\strona.html"), dir.file(QStringLiteral("Pomoc/Strona.html"))},
+        {viaAddressField, QStringLiteral("Pomoc/Strona.html"), dir.file(QStringLiteral("Pomoc/Strona.html"))},
+    };
+    for (const auto &c : cases) {
+        TfrmHelp help(nullptr, &links);
+        help.setAddressVisible(true);
+        help.resize(600, 400);
+        switch (c.route) {
+        case viaFileName:
+            PropertyText::setFromText(&help, QStringLiteral("FileName"), c.address);
+            break;
+        case viaAddressField:
+            help.show();
+            help.addressEdit()->setText(c.address);
+            QTest::mouseClick(help.findChild<QToolButton *>(QStringLiteral("btnGo")), Qt::LeftButton);
+            break;
+        case viaLink: {
+            dir.write(QStringLiteral("help/linki.html"),
+                      "<html><body><a href=\"" + c.address.toHtmlEscaped().toUtf8() + "\">dalej</a></body></html>");
+            help.setFileName(QStringLiteral("help\\linki.html"));
+            help.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+            QTextBrowser *b = help.browser();
+            QPoint at;
+            for (int y = 2; y < 60 && at.isNull(); y += 2)
+                for (int x = 2; x < 200 && at.isNull(); x += 2)
+                    if (!b->anchorAt(QPoint(x, y)).isEmpty())
+                        at = QPoint(x, y);
+            ASSERT_FALSE(at.isNull()) << c.address.toStdString();
+            QTest::mouseClick(b->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            break;
+        }
+        }
+        EXPECT_EQ(help.CurrentAddress(), c.shown) << int(c.route) << " " << c.address.toStdString();
+        EXPECT_EQ(help.browser()->toPlainText(), c.shown == page ? QStringLiteral("inna") : QStringLiteral("strona"))
+            << int(c.route) << " " << c.address.toStdString();
+    }
 }
 
 TEST(ActionLinks, RegistryRules)
