@@ -25,7 +25,8 @@ TVersionList ReadVersionList(const QString &iniFileName)
             continue;
         const TStringSplitter parts(line.mid(eq + 1));
         const QString file = parts[0].trimmed();
-        if (file.isEmpty())
+        // Nothing to look for: no file at all, or only a directory ("C:\WINDOWS\SYSTEM\").
+        if (ToLinuxPath(file).section(QLatin1Char('/'), -1).trimmed().isEmpty())
             continue;
         list.Entries.append({file, parts[1].trimmed(), parts[2]});
     }

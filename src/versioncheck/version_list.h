@@ -20,7 +20,8 @@ struct TVersionList
     QString ContactEmail; // "" when the list names none
 };
 
-// Lines without "=" or with a blank file part are passed over.
+// Lines without "=" or with a blank file part (nothing, or a directory without a file name)
+// are passed over.
 TVersionList ReadVersionList(const QString &iniFileName);
 
 struct TVersionProblem

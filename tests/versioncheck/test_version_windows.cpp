@@ -2,6 +2,7 @@
 
 #include "versioncheck/ui/version_check_window.h"
 #include "versioncheck/ui/version_problem_window.h"
+#include "versioncheck/version_list.h"
 
 #include "common/app_paths.h"
 #include "common/code_page.h"
@@ -15,6 +16,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -220,6 +224,38 @@ TEST(TfrmVersionChecker, ExaminesEveryRow)
     }
 }
 
+TEST(VersionLists, LinesNamingNoFileArePassedOver)
+{
+    TFakeLibDir libs;
+    libs.add(QStringLiteral("libvcok.so.1.4.0"), QStringLiteral("libvcok.so.1"));
+    const TPathGuard path(libs.path());
+    TTestDir dir;
+    const char *lines[] = {
+        "X=,1.0,Pusty",
+        "X= \t ,1.0,Odstępy",
+        "X=",
+        "X=C:\\WINDOWS\\SYSTEM\\,1.0,Sam katalog",
+        "X=/usr/lib/ ,1.0,Sam katalog",
+        "X=\\,1.0,Korzeń",
+    };
+    for (const char *line : lines) {
+        const QString text = QStringLiteral("[VERSION]\r\nA=libvcok.so.1,1.2,Biblioteka A\r\nB=libvcbrak.so.1,1.0,Brak\r\n")
+                             + QString::fromUtf8(line) + QStringLiteral("\r\n");
+        for (const char *name : {"startup.ini", "version.ini"}) {
+            const QString list = dir.write(QString::fromLatin1(name), Cp1250::encode(text));
+            // Only the missing library is a problem at start-up...
+            const QList<TVersionProblem> problems = StartupProblems(list);
+            ASSERT_EQ(problems.size(), 1) << line << " " << name;
+            EXPECT_EQ(problems[0].DisplayText, QStringLiteral("Brak")) << line << " " << name;
+            // ...and the information window lists the two files named.
+            const TfrmVersionChecker window(list);
+            ASSERT_EQ(window.List()->topLevelItemCount(), 2) << line << " " << name;
+            EXPECT_EQ(window.List()->topLevelItem(1)->text(TfrmVersionChecker::colFile), QStringLiteral("libvcbrak.so.1"))
+                << line << " " << name;
+        }
+    }
+}
+
 TEST(TfrmVersionChecker, ShippedListFromTheProgramDirectory)
 {
     TfrmVersionChecker window;
@@ -233,14 +269,55 @@ TEST(TfrmVersionChecker, ShippedListFromTheProgramDirectory)
 TEST(TfrmVersionChecker, ExitHiddenWhenEmbeddedAndClosesOtherwise)
 {
     TTestDir dir;
-    TfrmVersionChecker window(dir.file(QStringLiteral("version.ini")));
-    EXPECT_FALSE(window.ExitButton()->isHidden());
-    window.setProperty("Embedded", true);
-    EXPECT_TRUE(window.Embedded());
-    EXPECT_TRUE(window.ExitButton()->isHidden());
-    window.setEmbedded(false);
-    EXPECT_FALSE(window.ExitButton()->isHidden());
+    const QString list = dir.file(QStringLiteral("version.ini"));
+    const struct
+    {
+        const char *how;
+        std::function<void(TfrmVersionChecker *&, QWidget &)> place;
+        bool embedded;
+    } cases[] = {
+        {"on its own", [&](TfrmVersionChecker *&w, QWidget &) { w = new TfrmVersionChecker(list); }, false},
+        // A catalogue attribute does not make a window embedded.
+        {"on its own, catalogue says embedded",
+         [&](TfrmVersionChecker *&w, QWidget &) {
+             w = new TfrmVersionChecker(list);
+             w->setProperty("Embedded", true);
+         },
+         false},
+        {"made inside the view container", [&](TfrmVersionChecker *&w, QWidget &c) { w = new TfrmVersionChecker(list, &c); },
+         true},
+        // As the main window embeds a view it opens.
+        {"put into the view container after being made",
+         [&](TfrmVersionChecker *&w, QWidget &c) {
+             w = new TfrmVersionChecker(list);
+             w->setParent(&c, Qt::Widget);
+             w->show();
+         },
+         true},
+        {"own window with an owner",
+         [&](TfrmVersionChecker *&w, QWidget &c) {
+             w = new TfrmVersionChecker(list, &c);
+             w->setWindowFlags(Qt::Window);
+         },
+         false},
+        {"taken out of the view container",
+         [&](TfrmVersionChecker *&w, QWidget &c) {
+             w = new TfrmVersionChecker(list, &c);
+             w->setParent(nullptr);
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        QWidget container;
+        TfrmVersionChecker *w = nullptr;
+        c.place(w, container);
+        // The container takes the windows still in it with it.
+        const std::unique_ptr<TfrmVersionChecker> owned(w->parentWidget() ? nullptr : w);
+        EXPECT_EQ(w->Embedded(), c.embedded) << c.how;
+        EXPECT_EQ(w->ExitButton()->isHidden(), c.embedded) << c.how;
+    }
 
+    TfrmVersionChecker window(list);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(window.ExitButton(), Qt::LeftButton);

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -68,6 +69,7 @@ TfrmVersionChecker::TfrmVersionChecker(const QString &listFileName, QWidget *par
     setObjectName(QStringLiteral("frmVersionChecker"));
     setWindowTitle(QStringLiteral("Badanie zgodności plików systemowych"));
     createControls();
+    updateExitButton();
     setContactEmail(defaultContactEmail());
     loadList(listFileName);
     examineRows();
@@ -128,10 +130,19 @@ void TfrmVersionChecker::setContactEmail(const QString &email)
     m_contact->setText(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(email.toHtmlEscaped()));
 }
 
-void TfrmVersionChecker::setEmbedded(bool embedded)
+void TfrmVersionChecker::updateExitButton()
 {
-    m_embedded = embedded;
-    m_exit->setVisible(!embedded);
+    if (m_exit)
+        m_exit->setVisible(!Embedded());
+}
+
+bool TfrmVersionChecker::event(QEvent *event)
+{
+    // Embedding sets a parent (and drops the window frame) after the window is made, and a
+    // window taken out again becomes one of its own; the button follows both.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        updateExitButton();
+    return QWidget::event(event);
 }
 
 void TfrmVersionChecker::loadList(const QString &listFileName)

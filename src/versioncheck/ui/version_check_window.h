@@ -19,7 +19,7 @@ bool StartupCheck(const QString &IniFileName);
 class TfrmVersionChecker : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(bool Embedded READ Embedded WRITE setEmbedded)
+    Q_PROPERTY(bool Embedded READ Embedded)
     Q_PROPERTY(QString ContactEmail READ ContactEmail)
 
 public:
@@ -35,9 +35,10 @@ public:
     // Reads the given list instead (tests, other installations).
     explicit TfrmVersionChecker(const QString &listFileName, QWidget *parent = nullptr);
 
-    // Inside the main window there is nothing to leave, so "Wyjście" is hidden.
-    bool Embedded() const { return m_embedded; }
-    void setEmbedded(bool embedded);
+    // Shown inside another window (the main window's view container) rather than on its
+    // own. There is nothing to leave then, so "Wyjście" is hidden; a catalogue cannot say
+    // otherwise, only where the window really is decides.
+    bool Embedded() const { return !isWindow(); }
     QString ContactEmail() const { return m_contactEmail; }
 
     QTreeWidget *List() const { return m_list; }
@@ -48,6 +49,9 @@ public:
     // The report as written to the file: the information line, a rule, one line per row,
     // a rule.
     QStringList ReportLines(const QString &infoLine) const;
+
+protected:
+    bool event(QEvent *event) override;
 
 public slots:
     void actSaveReportExecute();
@@ -60,6 +64,7 @@ private:
     void examineRows();
     void setContactEmail(const QString &email);
     void setMark(QTreeWidgetItem *item, TMark mark);
+    void updateExitButton();
 
     QLabel *m_info = nullptr;
     QTreeWidget *m_list = nullptr;
@@ -69,5 +74,4 @@ private:
     QLabel *m_contact = nullptr;
     QString m_contactEmail;
     QString m_reportFileName; // the last name chosen in the save dialog
-    bool m_embedded = false;
 };
