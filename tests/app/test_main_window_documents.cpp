@@ -341,3 +341,91 @@ TEST_F(DocumentsInTheProgram, EndingFromOutsideAbandonsTheOpenDocumentAndClosesI
     EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
     EXPECT_FALSE(run.window->isVisible());
 }
+
+TEST_F(DocumentsInTheProgram, NotesSurviveSaveEditCopyAndRestartAndEscAsksBeforeStoring)
+{
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250 Notatka o zwrocie \\'b3\\'f3d\\'9f}");
+    struct TSeen
+    {
+        QString comment, fieldComment, name;
+    };
+    auto seen = [](TZeltoBaseForm *form) {
+        return TSeen{form->Comment(), form->GetFieldComment(10), form->GetFieldText(2)};
+    };
+    config->setConfirmCancelDocument(true);
+    {
+        TProgramRun run(config.get());
+        run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+        ASSERT_NE(run.list(), nullptr);
+        run.whenFormShown([&rtf](TZeltoBaseForm *form) {
+            form->SetFieldText(2, QStringLiteral("Z notatkami"));
+            form->setComment(rtf);
+            form->SetFieldComment(10, QStringLiteral("100_CRLF200"));
+        });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+        ASSERT_EQ(run.rows().size(), 1);
+        DialogSeam::presetInput(true, QStringLiteral("krótka notatka"));
+        QTest::keyClick(run.list()->grid(), Qt::Key_N, Qt::ControlModifier);
+
+        // Opened again: both notes are there; saved unchanged, they stay.
+        TSeen edited;
+        run.whenFormShown([&](TZeltoBaseForm *form) { edited = seen(form); });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Return);
+        EXPECT_EQ(edited.comment, rtf);
+        EXPECT_EQ(edited.fieldComment, QStringLiteral("100_CRLF200"));
+
+        // A copy carries the document's notes.
+        TSeen copied;
+        run.whenFormShown([&](TZeltoBaseForm *form) {
+            copied = seen(form);
+            form->SetFieldText(2, QStringLiteral("Kopia"));
+        });
+        run.list()->button(4)->click();
+        EXPECT_EQ(copied.comment, rtf);
+        EXPECT_EQ(copied.fieldComment, QStringLiteral("100_CRLF200"));
+        ASSERT_EQ(run.rows().size(), 2);
+
+        // Esc asks; "Tak" stores the document, "Nie" stores nothing.
+        struct TEsc
+        {
+            int answer;
+            const char *name;
+            int rows;
+        } escapes[] = {{mrYes, "Po Esc zapisany", 3}, {mrNo, "Po Esc porzucony", 3}};
+        for (const TEsc &e : escapes) {
+            DialogSeam::clear();
+            DialogSeam::presetBoxAnswer(e.answer);
+            run.whenFormShown([&e](TZeltoBaseForm *form) { form->SetFieldText(2, QString::fromUtf8(e.name)); },
+                              Qt::Key_Escape);
+            QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+            ASSERT_EQ(DialogSeam::shownBoxes().size(), 1) << e.name;
+            EXPECT_EQ(DialogSeam::shownBoxes()[0].text, QStringLiteral("Zatwierdzić ewentualne zmiany?"));
+            EXPECT_EQ(run.rows().size(), e.rows) << e.name;
+        }
+        EXPECT_TRUE(run.rows().contains(QStringLiteral("Po Esc zapisany")));
+        EXPECT_FALSE(run.rows().contains(QStringLiteral("Po Esc porzucony")));
+        run.window->close();
+    }
+
+    // After a restart every note reads back from the database.
+    config->setConfirmCancelDocument(false);
+    TProgramRun again(config.get());
+    again.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+    ASSERT_NE(again.list(), nullptr);
+    const QStringList names = again.rows();
+    for (const QString &name : {QStringLiteral("Z notatkami"), QStringLiteral("Kopia")}) {
+        const int row = names.indexOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        again.list()->grid()->setCurrentRow(row);
+        TSeen reopened;
+        again.whenFormShown([&](TZeltoBaseForm *form) { reopened = seen(form); }, Qt::Key_Escape);
+        again.list()->grid()->setFocus();
+        QTest::keyClick(again.list()->grid(), Qt::Key_Return);
+        EXPECT_EQ(reopened.name, name);
+        EXPECT_EQ(reopened.comment, rtf) << name.toStdString();
+        EXPECT_EQ(reopened.fieldComment, QStringLiteral("100_CRLF200")) << name.toStdString();
+    }
+    // The short note belongs to its row: the original keeps it, the copy starts without.
+    EXPECT_EQ(again.rows(3).at(names.indexOf(QStringLiteral("Z notatkami"))), QStringLiteral("krótka notatka"));
+    EXPECT_EQ(again.rows(3).at(names.indexOf(QStringLiteral("Kopia"))), QString());
+}
