@@ -417,8 +417,10 @@ void TfrmVarko::firstShow()
     }
     // A database that cannot be opened (another program holding it, a server out of reach)
     // is said at once; the lists stay empty until it opens.
-    if (m_database && !m_database->Open() && !m_database->LastError().isEmpty())
+    if (m_database && !m_database->Open() && !m_database->LastError().isEmpty()) {
+        TraceState(QStringLiteral("Database warning shown"));
         ShowBox(bkWarning, m_database->LastError(), QStringLiteral("Uwaga!"));
+    }
 }
 
 void TfrmVarko::OpenNode(QTreeWidgetItem *node)

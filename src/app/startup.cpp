@@ -90,6 +90,8 @@ int RunPapyra(int argc, char **argv)
     DocumentServices::ReportMissing();
     mainWindow->show();
 
+    if (!ProgramEndRequested())
+        TraceState(QStringLiteral("Main loop entered"));
     const int status = ProgramEndRequested() ? 0 : app.exec();
 
     // Closing the main window has written the configuration.

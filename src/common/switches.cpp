@@ -1,5 +1,7 @@
 #include "switches.h"
 
+#include <QFile>
+
 #include "user_interface.h"
 
 namespace {
@@ -63,8 +65,19 @@ bool TestMode()
     return testModeFlag();
 }
 
+void TraceState(const QString &state)
+{
+    const QString file = qEnvironmentVariable("PAPYRA_TRACE_FILE");
+    if (file.isEmpty())
+        return;
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Append))
+        out.write(state.toUtf8() + '\n');
+}
+
 void TraceStartup(const QString &message)
 {
+    TraceState(message);
     if (testModeFlag())
         ShowBox(0, message, QStringLiteral("PASSED SUCCESFULLY:"));
 }

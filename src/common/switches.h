@@ -22,3 +22,7 @@ QString SwitchValue(const QString &sw);
 void SetTestMode(bool on);
 bool TestMode();
 void TraceStartup(const QString &message);
+// For whoever watches the program from outside (a support script, the tests): every stage
+// of the start-up trace, and the states passed here, are appended as lines to the file
+// named by $PAPYRA_TRACE_FILE when it is set. Nothing is shown.
+void TraceState(const QString &state);

@@ -53,14 +53,23 @@ TEST(ProgramEnd, TerminationRequestEndsTheProgramInOrder)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("PAPYRA_CONFIG_DIR"), dir.file(QStringLiteral("config")));
+        const QString trace = dir.file(QStringLiteral("trace.txt"));
+        env.insert(QStringLiteral("PAPYRA_TRACE_FILE"), trace);
         program.setProcessEnvironment(env);
         program.start(qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/papyra"),
                       {QStringLiteral("/DATABASE:") + database});
         ASSERT_TRUE(program.waitForStarted(10000));
+        // The state the request meets, seen in the program's trace: its main loop running
+        // with the database open, or the warning about the database on screen.
+        const QByteArray state = c.databaseOpens ? "Main loop entered\n" : "Database warning shown\n";
+        ASSERT_TRUE(waitFor(
+            [&] {
+                QFile f(trace);
+                return f.open(QIODevice::ReadOnly) && f.readAll().contains(state);
+            },
+            20000));
         if (c.databaseOpens)
-            ASSERT_TRUE(waitFor([&] { return QFileInfo(database).isFile(); }, 20000));
-        // The first showing opens the database (or shows why it cannot) right after.
-        QThread::msleep(2000);
+            EXPECT_TRUE(QFileInfo(database).isFile());
         ASSERT_EQ(program.state(), QProcess::Running);
 
         ::kill(pid_t(program.processId()), SIGTERM);
