@@ -6,7 +6,10 @@
 #include "common/app_paths.h"
 #include "common/path_resolver.h"
 #include "common/shared_routines.h"
+#include "common/user_interface.h"
 #include "forms/class_registry.h"
+#include "printing/print_setup.h"
+#include "printing/printers.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -74,7 +77,9 @@ TfrmHelp::TfrmHelp(QWidget *parent, TActionLinkHandler *links)
     , m_address(new QLineEdit(m_addressPart))
     , m_actRun(new TAction(QStringLiteral("actRun"), QStringLiteral("actRun"), this))
     , m_links(links ? links : ActionLinkHandler())
+    , m_printerChoice(nullptr)
 {
+    setPrinterChoice(RegisteredPrintSetup().printer);
     setWindowTitle(QStringLiteral("Pomoc"));
     Components::SetOwner(m_actRun, this);
     connect(m_actRun, &QAction::triggered, this, &TfrmHelp::actRunExecute);
@@ -264,12 +269,25 @@ void TfrmHelp::actReloadExecute()
     m_browser->reload();
 }
 
+void TfrmHelp::setPrinterChoice(TPrinterChoice *choice)
+{
+    m_printerChoice = choice ? choice : &m_ownPrinterChoice;
+}
+
 void TfrmHelp::actPrintExecute()
 {
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull())
+    QPrinter device;
+    m_printerChoice->setUp(device);
+    if (m_printerChoice->currentPrinter() == PdfPrinterName()) {
+        const QString file = AskSaveFileName(QStringLiteral("Zapisz stronę jako PDF"), QStringLiteral("pomoc.pdf"),
+                                             QStringLiteral("pdf"), QStringLiteral("Pliki PDF (*.pdf)"));
+        if (file.isEmpty())
+            return;
+        device.setOutputFileName(file);
+    } else if (QPrinterInfo::printerInfo(m_printerChoice->currentPrinter()).isNull()) {
+        // The chosen printer has gone from the system since; printing elsewhere would surprise.
         return;
-    QPrinter device(printer);
+    }
     m_browser->document()->print(&device);
 }
 

@@ -5,6 +5,7 @@
 
 #include "forms/command_action.h"
 #include "forms/container_controls.h"
+#include "printing/printers.h"
 
 #include <QTextBrowser>
 
@@ -68,6 +69,9 @@ public:
     THelpBrowser *browser() const { return m_browser; }
     QLineEdit *addressEdit() const { return m_address; }
     TAction *actRun() const { return m_actRun; }
+    // Where "Drukuj" prints: the program's printer choice (by default the registered one;
+    // none registered: the default printer).
+    void setPrinterChoice(TPrinterChoice *choice);
 
     void actRunExecute();
     void actBackExecute();
@@ -91,4 +95,6 @@ private:
     QLineEdit *m_address;
     TAction *m_actRun;
     TActionLinkHandler *m_links;
+    TPrinterChoice m_ownPrinterChoice;
+    TPrinterChoice *m_printerChoice;
 };

@@ -17,6 +17,8 @@
 #include "forms/form_creator.h"
 #include "forms/xml_parser.h"
 #include "forms/form_factory.h"
+#include "printing/print_engine.h"
+#include "printing/printers.h"
 #include "storage/ui/company_selection_view.h"
 #include "storage/ui/document_database_view.h"
 #include "widgets/form_placement.h"
@@ -30,8 +32,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
@@ -711,9 +711,11 @@ void TfrmVarko::actTreeExpandExecute()
 
 void TfrmVarko::actPrinterSetupExecute()
 {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
-    dialog.exec();
+    if (!m_printSetup.ui || !m_printSetup.printer)
+        return;
+    TPrinterSettings settings = m_printSetup.printer->settings();
+    if (m_printSetup.ui->setupPrinter(settings))
+        m_printSetup.printer->setSettings(settings);
 }
 
 void TfrmVarko::actFileExecuteExecute()

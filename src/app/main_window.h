@@ -6,6 +6,7 @@
 
 #include "forms/command_action.h"
 #include "forms/container_controls.h"
+#include "printing/print_setup.h"
 
 #include <QHash>
 #include <QPointer>
@@ -66,6 +67,9 @@ public:
     // window's own).
     void setErrorLog(TErrorLog *log);
     TErrorLog *errorLog() const { return m_errorLog; }
+    // The program's print windows and printer choice: "Konfiguracja drukarki" asks through
+    // the one and keeps the answer in the other (none: the command does nothing).
+    void setPrintSetup(const TPrintSetup &setup) { m_printSetup = setup; }
 
     // Reads the catalogue file into the tree (an empty tree when it is missing or broken).
     void LoadCatalogue(const QString &fileName);
@@ -131,6 +135,7 @@ private:
     TActionLinkHandler *m_links;
     IVarkoDatabase *m_database = nullptr;
     TErrorLog *m_errorLog;
+    TPrintSetup m_printSetup;
     TZeltoFormsFactory *m_factory;
     std::unique_ptr<TMSXMLParser> m_catalogue;
     QTreeWidget *m_tree = nullptr;

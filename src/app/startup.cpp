@@ -70,6 +70,7 @@ int RunPapyra(int argc, char **argv)
     // The long-lived windows: the main window first (its creation loads the catalogue).
     auto mainWindow = std::make_unique<TfrmVarko>(nullptr, &config);
     mainWindow->setErrorLog(&errorLog);
+    mainWindow->setPrintSetup({&printUi, &printerChoice});
     ui.setErrorSink([window = mainWindow.get()](const QString &message) { return window->LogUnhandledError(message); });
     // The document database module second: not connected until the main window first
     // shows. Documents open through its own factory of form windows.

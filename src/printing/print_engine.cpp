@@ -92,6 +92,13 @@ QString TMWPrintObject::targetPrinter() const
     return m_printerChoice ? m_printerChoice->currentPrinter() : DefaultPrinterName();
 }
 
+int TMWPrintObject::copies() const
+{
+    if (m_copies)
+        return *m_copies;
+    return m_printerChoice ? m_printerChoice->copies() : 1;
+}
+
 // ---------------------------------------------------------------- life cycle
 
 bool TMWPrintObject::BeginDocument()
@@ -897,32 +904,48 @@ bool TMWPrintObject::PrintRecorded()
 {
     if (totalPages() == 0)
         return false;
-    int first = 1;
-    int last = totalPages();
+    TPrintRequest request;
+    request.first = 1;
+    request.last = totalPages();
+    request.printer = targetPrinter();
+    request.copies = copies();
     if (m_showPrintDialog && m_ui) {
-        if (!m_ui->askPageRange(*this, first, last))
+        if (!m_ui->askPageRange(*this, request))
             return false;
+        // A printer picked in the print dialog is where the user wants prints to go from
+        // now on, not only this one; the copy count is for this print alone.
+        if (!request.printer.isEmpty() && request.printer != targetPrinter()) {
+            if (m_printerChoice)
+                m_printerChoice->setCurrentPrinter(request.printer);
+            if (!m_printerName.isEmpty() || !m_printerChoice)
+                m_printerName = request.printer;
+        }
     }
+    const int first = request.first;
+    const int last = request.last;
     m_pages.firstPage = first;
     m_pages.lastPage = last;
-    const QString printer = targetPrinter();
+    const QString printer = request.printer.isEmpty() ? targetPrinter() : request.printer;
+    const int copyCount = request.copies < 1 ? 1 : request.copies;
+    m_lastPrint = TPrintTarget{printer, copyCount, first, last, QString()};
     if (m_showProgress && m_ui)
         m_ui->showProgress(*this, QStringLiteral("Drukowanie......."), true);
     if (BeforePrint)
         BeforePrint(*this);
     bool ok = false;
     if (printer == PdfPrinterName()) {
-        QString file = m_pdfFileName;
+        QString file = request.pdfFileName.isEmpty() ? m_pdfFileName : request.pdfFileName;
         if (file.isEmpty())
             file = AskSaveFileName(QStringLiteral("Zapisz wydruk jako PDF"), m_title.isEmpty() ? QStringLiteral("wydruk.pdf") : QString(),
                                    QStringLiteral("pdf"), QStringLiteral("Pliki PDF (*.pdf)"));
+        m_lastPrint.pdfFileName = file;
         if (!file.isEmpty())
             ok = WritePdf(file);
     } else {
         QPrinter device(QPrinterInfo::printerInfo(printer), QPrinter::HighResolution);
         device.setFullPage(true);
         device.setDocName(m_title);
-        device.setCopyCount(m_copies);
+        device.setCopyCount(copyCount);
         device.setPageSize(pageSizeOf(m_paperSize));
         device.setPageOrientation(m_orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         const QPageLayout layout = device.pageLayout();

@@ -6,6 +6,7 @@
 // exactly what it shows and lets the page count be known before printing starts.
 
 #include "printing/paper_sizes.h"
+#include "printing/printers.h"
 
 #include <QColor>
 #include <QFont>
@@ -128,6 +129,28 @@ struct TDeviceMetrics
     double stripBottom = 0;
 };
 
+// What the print dialog answers: the pages, the printer and the copy count of one print.
+// The engine fills it with its own before asking, so a dialog that asks only for the range
+// leaves the rest as it was.
+struct TPrintRequest
+{
+    int first = 1;
+    int last = 1;
+    QString printer;
+    int copies = 1;
+    QString pdfFileName; // the dialog's own file when it wrote to a PDF file; empty: ask
+};
+
+// Where the last print went (the recorded pages to a device or a PDF file).
+struct TPrintTarget
+{
+    QString printer;
+    int copies = 0;
+    int first = 0;
+    int last = 0;
+    QString pdfFileName;
+};
+
 // Windows the engine needs (preview, progress, page range, printer set-up); the window
 // library implements it and the program hands it to each engine (TPrintSetup). Without one
 // the engine records and prints without asking.
@@ -136,13 +159,14 @@ class TPrintUi
 public:
     virtual ~TPrintUi() = default;
     virtual void showPreview(TMWPrintObject &engine) = 0;
-    // False when cancelled.
-    virtual bool askPageRange(TMWPrintObject &engine, int &first, int &last) = 0;
+    // The print dialog: page range, printer and copies. False when cancelled.
+    virtual bool askPageRange(TMWPrintObject &engine, TPrintRequest &request) = 0;
     virtual void showProgress(TMWPrintObject &engine, const QString &caption, bool cancelButton) = 0;
     virtual void setProgress(int position) = 0;
     virtual void hideProgress() = 0;
-    // False when cancelled; printerName is the choice.
-    virtual bool setupPrinter(QString &printerName) = 0;
+    // The printer set-up: printer, paper and copies. False when cancelled; settings hold
+    // the current set-up on entry and the choice on exit.
+    virtual bool setupPrinter(TPrinterSettings &settings) = 0;
 };
 
 class TMWPrintObject : public QObject
@@ -201,8 +225,11 @@ public:
     void setAutoPageFeed(bool on) { m_autoPageFeed = on; }
     int lineWidthFactor() const { return m_lineWidthFactor; }
     void setLineWidthFactor(int f) { m_lineWidthFactor = f; }
-    int copies() const { return m_copies; }
+    // The copies a print makes: the engine's own when set, else the printer choice's.
+    int copies() const;
     void setCopies(int copies) { m_copies = copies < 1 ? 1 : copies; }
+    // Back to the printer choice's copy count.
+    void resetCopies() { m_copies.reset(); }
 
     TOutputMode outputMode() const { return m_outputMode; }
     void setOutputMode(TOutputMode mode) { m_outputMode = mode; }
@@ -219,6 +246,8 @@ public:
     void SetPrinterChoice(TPrinterChoice *choice) { m_printerChoice = choice; }
     // Where a print goes: PrinterName, else the chosen printer.
     QString targetPrinter() const;
+    // Where the last PrintRecorded sent the pages; printer empty before the first print.
+    const TPrintTarget &lastPrint() const { return m_lastPrint; }
 
     // ---- document life cycle ----
     bool BeginDocument();
@@ -347,12 +376,13 @@ private:
     TMeasurement m_measurement = mtInches;
     bool m_autoPageFeed = true;
     int m_lineWidthFactor = 1;
-    int m_copies = 1;
+    std::optional<int> m_copies;
     TOutputMode m_outputMode = omDevice;
     QString m_printerName;
     QString m_pdfFileName;
     TPrintUi *m_ui = nullptr;
     TPrinterChoice *m_printerChoice = nullptr;
+    TPrintTarget m_lastPrint;
 
     bool m_open = false;
     bool m_recording = false;

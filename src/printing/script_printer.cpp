@@ -71,9 +71,9 @@ void TScriptPrinter::SetPrinterChoice(TPrinterChoice *choice)
 
 void TScriptPrinter::SetupPrinter()
 {
-    QString name = m_printerChoice->currentPrinter();
-    if (m_engine.ui() && m_engine.ui()->setupPrinter(name))
-        m_printerChoice->setCurrentPrinter(name);
+    TPrinterSettings settings = m_printerChoice->settings();
+    if (m_engine.ui() && m_engine.ui()->setupPrinter(settings))
+        m_printerChoice->setSettings(settings);
 }
 
 QString TScriptPrinter::GetScriptName(const QString &fileName)
@@ -206,7 +206,12 @@ bool TScriptPrinter::run(bool preview)
     const QString appTitle = QGuiApplication::applicationDisplayName();
     m_engine.setTitle(appTitle + QStringLiteral(" : ") + m_description);
     m_engine.setLineWidthFactor(m_lineWidthFactor);
-    m_engine.setCopies(preview ? 1 : m_copies);
+    // A preview leaves the copy count to the printer set-up, so that printing from the
+    // preview makes as many copies as a print run without one.
+    if (preview || !m_copies)
+        m_engine.resetCopies();
+    else
+        m_engine.setCopies(*m_copies);
 
     if (!m_engine.BeginDocument())
         return false;

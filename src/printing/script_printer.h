@@ -8,6 +8,8 @@
 #include "printing/print_setup.h"
 #include "printing/printers.h"
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,7 +32,7 @@ class TScriptPrinter : public QObject
     Q_PROPERTY(QString Description MEMBER m_description)
     Q_PROPERTY(QString Title MEMBER m_title)
     Q_PROPERTY(bool ShowPrintDialog MEMBER m_showPrintDialog)
-    Q_PROPERTY(int Copies MEMBER m_copies)
+    Q_PROPERTY(int Copies READ copies WRITE setCopies)
     Q_PROPERTY(int LineWidthFactor MEMBER m_lineWidthFactor)
     Q_PROPERTY(bool PrintGraphics MEMBER m_printGraphics)
     Q_PROPERTY(QString ZeroAs MEMBER m_zeroAs)
@@ -65,7 +67,8 @@ public:
     void setTitle(const QString &text) { m_title = text; }
     bool showPrintDialog() const { return m_showPrintDialog; }
     void setShowPrintDialog(bool on) { m_showPrintDialog = on; }
-    int copies() const { return m_copies; }
+    // The copies of a print run: as set here, else as the printer set-up says.
+    int copies() const { return m_copies.value_or(m_printerChoice->copies()); }
     void setCopies(int copies) { m_copies = copies; }
     int lineWidthFactor() const { return m_lineWidthFactor; }
     void setLineWidthFactor(int factor) { m_lineWidthFactor = factor; }
@@ -164,7 +167,7 @@ private:
     QString m_description;
     QString m_title = QStringLiteral("Drukowanie");
     bool m_showPrintDialog = false;
-    int m_copies = 1;
+    std::optional<int> m_copies;
     int m_lineWidthFactor = 0;
     bool m_printGraphics = false;
     QString m_zeroAs;

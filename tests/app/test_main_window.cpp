@@ -16,6 +16,9 @@
 #include "forms/form_creator.h"
 #include "forms/xml_parser.h"
 #include "forms/form_factory.h"
+#include "printing/print_engine.h"
+#include "printing/print_setup.h"
+#include "printing/printers.h"
 
 #include "fake_desktop.h"
 #include "test_support.h"
@@ -27,10 +30,15 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPixmap>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -596,6 +604,73 @@ TEST_F(MainWindow, ClosingSavesTheConfiguration)
     EXPECT_FALSE(bool(config->OnSelectDirectory));
 }
 
+// The print windows' stand-in: the printer set-up answers as told and remembers what it
+// was offered.
+struct TSetupAnsweringUi : TPrintUi
+{
+    bool accept = true;
+    TPrinterSettings answer;
+    std::optional<TPrinterSettings> offered;
+    void showPreview(TMWPrintObject &) override {}
+    bool askPageRange(TMWPrintObject &, TPrintRequest &) override { return true; }
+    void showProgress(TMWPrintObject &, const QString &, bool) override {}
+    void setProgress(int) override {}
+    void hideProgress() override {}
+    bool setupPrinter(TPrinterSettings &settings) override
+    {
+        offered = settings;
+        if (accept)
+            settings = answer;
+        return accept;
+    }
+};
+
+TEST_F(MainWindow, PrinterSetupIsKeptForEveryLaterPrint)
+{
+    const TPrinterSettings a5Landscape{PdfPrinterName(), QPageSize(QPageSize::A5), QPageLayout::Landscape, 3};
+    const TPrinterSettings officeA4{QStringLiteral("Biuro"), QPageSize(QPageSize::A4), QPageLayout::Portrait, 2};
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<bool, TPrinterSettings>> answers; // accepted?, what was chosen
+        TPrinterSettings kept;
+    };
+    const std::vector<Case> cases = {
+        {"one set-up", {{true, a5Landscape}}, a5Landscape},
+        {"a later set-up replaces it", {{true, a5Landscape}, {true, officeA4}}, officeA4},
+        {"a cancelled set-up changes nothing", {{true, officeA4}, {false, a5Landscape}}, officeA4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = makeWindow();
+        TSetupAnsweringUi ui;
+        TPrinterChoice choice;
+        w->setPrintSetup({&ui, &choice});
+        TPrinterSettings before = choice.settings();
+        for (const auto &[accept, settings] : c.answers) {
+            ui.accept = accept;
+            ui.answer = settings;
+            ui.offered.reset();
+            w->action(QStringLiteral("actPrinterSetup"))->trigger();
+            // The set-up opens on what is chosen so far.
+            ASSERT_TRUE(ui.offered.has_value());
+            EXPECT_EQ(*ui.offered, before);
+            before = choice.settings();
+        }
+        EXPECT_EQ(choice.settings(), c.kept);
+        // A print made afterwards goes where the set-up said, as many times.
+        TMWPrintObject engine;
+        engine.SetPrinterChoice(&choice);
+        EXPECT_EQ(engine.targetPrinter(), c.kept.printer);
+        EXPECT_EQ(engine.copies(), c.kept.copies);
+        QPrinter device;
+        choice.setUp(device);
+        EXPECT_EQ(device.pageLayout().pageSize().id(), c.kept.paper.id());
+        EXPECT_EQ(device.pageLayout().orientation(), c.kept.orientation);
+        EXPECT_EQ(device.copyCount(), c.kept.copies);
+    }
+}
+
 TEST(BuiltInForms, RegisteredInTheFixedOrder)
 {
     TZeltoFormList list;
@@ -656,6 +731,56 @@ TEST_F(HelpView, CreatedOnTheEmptyPageWithoutAddressPart)
     EXPECT_TRUE(help.ToolbarVisible());
     EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/empty.html")));
     EXPECT_EQ(links.FindAction(QStringLiteral(" ACTRUN ")), help.actRun());
+}
+
+TEST_F(HelpView, DrukujPrintsThroughTheProgramsPrinterChoice)
+{
+    struct Case
+    {
+        const char *name;
+        bool registered; // the choice reaches the view through the program's print setup
+        bool fileGiven;  // the PDF file name is answered, else the question is cancelled
+    };
+    const Case cases[] = {
+        {"the choice handed to the view", false, true},
+        {"the program's registered choice", true, true},
+        {"no file name: nothing is written", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPrinterChoice choice;
+        choice.setCurrentPrinter(PdfPrinterName());
+        choice.setPaper(QPageSize(QPageSize::A5), QPageLayout::Landscape);
+        std::optional<TPrintSetupRegistration> registration;
+        if (c.registered)
+            registration.emplace(TPrintSetup{nullptr, &choice});
+        TfrmHelp help(nullptr, &links);
+        if (!c.registered)
+            help.setPrinterChoice(&choice);
+        help.setFileName(QStringLiteral("Pomoc/Strona.html"));
+        const QString pdf = dir.file(QStringLiteral("strona.pdf"));
+        QFile::remove(pdf);
+        DialogSeam::clear();
+        DialogSeam::presetFileName(c.fileGiven ? pdf : QString());
+        auto *print = help.findChild<QToolButton *>(QStringLiteral("btnPrint"));
+        ASSERT_NE(print, nullptr);
+        print->click();
+        QFile file(pdf);
+        if (!c.fileGiven) {
+            EXPECT_FALSE(file.exists());
+            continue;
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5) == "%PDF-");
+        // The chosen paper: A5 turned on its side, 210 x 148 mm = 595 x 420 points.
+        file.seek(0);
+        const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 ([\\d.]+) ([\\d.]+)\\]"))
+                                                 .match(QString::fromLatin1(file.readAll()));
+        ASSERT_TRUE(box.hasMatch());
+        EXPECT_NEAR(box.captured(1).toDouble(), 595, 1);
+        EXPECT_NEAR(box.captured(2).toDouble(), 420, 1);
+    }
+    DialogSeam::clear();
 }
 
 TEST_F(HelpView, FileNamesAndAddresses)

@@ -23,10 +23,19 @@ struct TFakeUi : TPrintUi
     int first = 1, last = 1;
     bool acceptRange = true;
     void showPreview(TMWPrintObject &) override { ++previews; }
-    bool askPageRange(TMWPrintObject &, int &f, int &l) override
+    // The print dialog's printer and copies; empty / 0: left as the engine offered them.
+    QString printer;
+    int copies = 0;
+    TPrintRequest offered;
+    bool askPageRange(TMWPrintObject &, TPrintRequest &request) override
     {
-        f = first;
-        l = last;
+        offered = request;
+        request.first = first;
+        request.last = last;
+        if (!printer.isEmpty())
+            request.printer = printer;
+        if (copies > 0)
+            request.copies = copies;
         return acceptRange;
     }
     void showProgress(TMWPrintObject &, const QString &, bool) override {}
@@ -36,7 +45,7 @@ struct TFakeUi : TPrintUi
             cancelOnProgress->Cancel();
     }
     void hideProgress() override {}
-    bool setupPrinter(QString &) override { return false; }
+    bool setupPrinter(TPrinterSettings &) override { return false; }
 };
 
 // First and last rows of the image with a dark pixel; -1 when none.
@@ -276,6 +285,61 @@ TEST(PrintEngine, PageRangePrintsTheChosenPages)
     ASSERT_TRUE(e.BeginDocument());
     e.EndDocument();
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("none.pdf"))));
+}
+
+TEST(PrintEngine, PrintDialogsPrinterAndCopiesAreTheOnesUsed)
+{
+    const QString pdf = PdfPrinterName();
+    const QString office = QStringLiteral("Biuro");
+    struct Case
+    {
+        const char *name;
+        QString enginePrinter; // the engine's own PrinterName
+        QString chosen;        // the program's choice before the print
+        int chosenCopies;
+        QString dialogPrinter; // empty: the dialog leaves the printer
+        int dialogCopies;      // 0: the dialog leaves the copies
+        int expectedCopies;
+        QString choiceAfter;
+    };
+    const std::vector<Case> cases = {
+        {"another printer and copies picked", {}, office, 1, pdf, 3, 3, pdf},
+        {"copies for this print only", {}, pdf, 2, {}, 4, 4, pdf},
+        {"nothing changed: the set-up's copies", {}, pdf, 5, {}, 0, 5, pdf},
+        {"the engine's own printer gives way too", office, office, 1, pdf, 2, 2, pdf},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestDir dir;
+        TFakeUi ui;
+        ui.first = 1;
+        ui.last = 1;
+        ui.printer = c.dialogPrinter;
+        ui.copies = c.dialogCopies;
+        TPrinterChoice choice;
+        choice.setCurrentPrinter(c.chosen);
+        choice.setCopies(c.chosenCopies);
+        TMWPrintObject e;
+        e.SetUi(&ui);
+        e.SetPrinterChoice(&choice);
+        e.setPrinterName(c.enginePrinter);
+        e.setPreview(false);
+        e.setShowProgress(false);
+        e.setShowPrintDialog(true);
+        e.setPdfFileName(dir.file(QStringLiteral("out.pdf")));
+        ASSERT_TRUE(e.BeginDocument());
+        e.WriteText(QStringLiteral("1"), 1, 1);
+        e.EndDocument();
+        // The dialog opens on where the print would go.
+        EXPECT_EQ(ui.offered.printer, c.enginePrinter.isEmpty() ? c.chosen : c.enginePrinter);
+        EXPECT_EQ(ui.offered.copies, c.chosenCopies);
+        EXPECT_EQ(e.lastPrint().printer, pdf);
+        EXPECT_EQ(e.lastPrint().copies, c.expectedCopies);
+        EXPECT_EQ(e.targetPrinter(), pdf);
+        EXPECT_EQ(choice.currentPrinter(), c.choiceAfter);
+        EXPECT_EQ(choice.copies(), c.chosenCopies);
+        EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("out.pdf"))));
+    }
 }
 
 TEST(PrintEngine, CancelWhilePrintingStopsAfterTheCurrentPage)

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -607,10 +609,10 @@ struct TRangeUi : TPrintUi
     int rangeQuestions = 0;
     int previews = 0;
     void showPreview(TMWPrintObject &) override { ++previews; }
-    bool askPageRange(TMWPrintObject &, int &first, int &last) override
+    bool askPageRange(TMWPrintObject &, TPrintRequest &request) override
     {
         ++rangeQuestions;
-        first = last = 1;
+        request.first = request.last = 1;
         return true;
     }
     void showProgress(TMWPrintObject &, const QString &, bool) override {}
@@ -618,11 +620,11 @@ struct TRangeUi : TPrintUi
     void hideProgress() override {}
     // The printer set-up answers with this name; empty: it is cancelled.
     QString chosenPrinter;
-    bool setupPrinter(QString &name) override
+    bool setupPrinter(TPrinterSettings &settings) override
     {
         if (chosenPrinter.isEmpty())
             return false;
-        name = chosenPrinter;
+        settings.printer = chosenPrinter;
         return true;
     }
 };
@@ -698,6 +700,39 @@ TEST(PrintScripts, PrinterChosenInTheSetUpIsSharedByTheRunnersGivenTheChoice)
     ui.chosenPrinter = QStringLiteral("Magazyn");
     headless.SetupPrinter();
     EXPECT_EQ(shared.currentPrinter(), QStringLiteral("Biuro"));
+}
+
+TEST(PrintScripts, PrintRunMakesTheSetUpsCopiesUnlessToldOtherwise)
+{
+    struct Case
+    {
+        const char *name;
+        int setUpCopies;
+        std::optional<int> runnerCopies;
+        int printed;
+    };
+    const Case cases[] = {
+        {"the set-up's copies", 3, std::nullopt, 3},
+        {"the runner's own copies win", 3, 2, 2},
+        {"nothing set anywhere: one", 1, std::nullopt, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRangeUi ui;
+        TPrinterChoice choice;
+        choice.setCopies(c.setUpCopies);
+        TTestDir dir;
+        TScriptPrinter p(TPrintSetup{&ui, &choice});
+        if (c.runnerCopies)
+            p.setCopies(*c.runnerCopies);
+        p.setScriptFile(dir.write(QStringLiteral("s.scr"), "PAGE 0,0\r\nT=0,0|a\r\n"));
+        p.Engine().setPrinterName(PdfPrinterName());
+        p.Engine().setPdfFileName(dir.file(QStringLiteral("out.pdf")));
+        p.Engine().setShowProgress(false);
+        EXPECT_EQ(p.copies(), c.printed);
+        ASSERT_TRUE(p.Print());
+        EXPECT_EQ(p.Engine().lastPrint().copies, c.printed);
+    }
 }
 
 TEST(PrintScripts, RunnerMadeWithoutASetupTakesTheRegisteredOneWhileItLasts)

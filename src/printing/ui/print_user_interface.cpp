@@ -39,12 +39,12 @@ void TPrintUiImpl::showPreview(TMWPrintObject &engine)
     form.exec();
 }
 
-bool TPrintUiImpl::askPageRange(TMWPrintObject &engine, int &first, int &last)
+bool TPrintUiImpl::askPageRange(TMWPrintObject &engine, TPrintRequest &request)
 {
     const int total = std::max(1, engine.totalPages());
-    const QString name = engine.targetPrinter();
-    if (name != PdfPrinterName()) {
-        QPrinter printer(QPrinterInfo::printerInfo(name));
+    if (request.printer != PdfPrinterName()) {
+        QPrinter printer(QPrinterInfo::printerInfo(request.printer));
+        printer.setCopyCount(request.copies);
         QPrintDialog dialog(&printer);
         dialog.setMinMax(1, total);
         dialog.setFromTo(1, total);
@@ -52,32 +52,50 @@ bool TPrintUiImpl::askPageRange(TMWPrintObject &engine, int &first, int &last)
         if (dialog.exec() != QDialog::Accepted)
             return false;
         if (printer.printRange() == QPrinter::PageRange) {
-            first = printer.fromPage();
-            last = printer.toPage();
+            request.first = printer.fromPage();
+            request.last = printer.toPage();
         } else {
-            first = 1;
-            last = total;
+            request.first = 1;
+            request.last = total;
         }
+        // The system dialog offers its own "print to file"; that is our PDF printer.
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
+            request.printer = PdfPrinterName();
+            request.pdfFileName = printer.outputFileName();
+        } else {
+            request.printer = printer.printerName();
+        }
+        request.copies = printer.copyCount();
         engine.setOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape
                                                                                             : poPortrait);
         return true;
     }
-    // The PDF file printer has no system dialog; the range is asked here.
+    // The PDF file printer has no system dialog; the range, printer and copies are asked here.
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Drukowanie"));
     auto *form = new QFormLayout(&dialog);
+    auto *printers = new QComboBox(&dialog);
+    printers->addItems(AvailablePrinters());
+    printers->setCurrentText(request.printer);
     auto *from = new QSpinBox(&dialog);
     auto *to = new QSpinBox(&dialog);
+    auto *copies = new QSpinBox(&dialog);
     from->setRange(1, total);
     to->setRange(1, total);
     from->setValue(1);
     to->setValue(total);
+    copies->setRange(1, 999);
+    copies->setValue(request.copies);
+    form->addRow(QStringLiteral("Drukarka:"), printers);
     form->addRow(QStringLiteral("Od strony:"), from);
     form->addRow(QStringLiteral("Do strony:"), to);
+    form->addRow(QStringLiteral("Liczba kopii:"), copies);
     if (!execWithButtons(dialog, form))
         return false;
-    first = std::min(from->value(), to->value());
-    last = std::max(from->value(), to->value());
+    request.first = std::min(from->value(), to->value());
+    request.last = std::max(from->value(), to->value());
+    request.printer = printers->currentText();
+    request.copies = copies->value();
     return true;
 }
 
@@ -100,17 +118,39 @@ void TPrintUiImpl::hideProgress()
         m_bar->hide();
 }
 
-bool TPrintUiImpl::setupPrinter(QString &printerName)
+bool TPrintUiImpl::setupPrinter(TPrinterSettings &settings)
 {
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Ustaw drukarkę"));
     auto *form = new QFormLayout(&dialog);
     auto *printers = new QComboBox(&dialog);
     printers->addItems(AvailablePrinters());
-    printers->setCurrentText(printerName);
+    printers->setCurrentText(settings.printer);
+    // The papers forms are printed on; "as loaded" leaves the printer's own.
+    auto *papers = new QComboBox(&dialog);
+    papers->addItem(QStringLiteral("jak w drukarce"), QVariant());
+    for (const QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::A5, QPageSize::A3, QPageSize::B5, QPageSize::Letter,
+                                           QPageSize::Legal}) {
+        papers->addItem(QPageSize::name(id), int(id));
+        if (settings.paper.isValid() && settings.paper.id() == id)
+            papers->setCurrentIndex(papers->count() - 1);
+    }
+    auto *orientation = new QComboBox(&dialog);
+    orientation->addItems({QStringLiteral("pionowa"), QStringLiteral("pozioma")});
+    orientation->setCurrentIndex(settings.orientation == QPageLayout::Landscape ? 1 : 0);
+    auto *copies = new QSpinBox(&dialog);
+    copies->setRange(1, 999);
+    copies->setValue(settings.copies);
     form->addRow(QStringLiteral("Drukarka:"), printers);
+    form->addRow(QStringLiteral("Papier:"), papers);
+    form->addRow(QStringLiteral("Orientacja:"), orientation);
+    form->addRow(QStringLiteral("Liczba kopii:"), copies);
     if (!execWithButtons(dialog, form))
         return false;
-    printerName = printers->currentText();
+    settings.printer = printers->currentText();
+    const QVariant paper = papers->currentData();
+    settings.paper = paper.isValid() ? QPageSize(QPageSize::PageSizeId(paper.toInt())) : QPageSize();
+    settings.orientation = orientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    settings.copies = copies->value();
     return true;
 }

@@ -11,11 +11,11 @@ class TPrintUiImpl : public TPrintUi
 public:
     ~TPrintUiImpl() override;
     void showPreview(TMWPrintObject &engine) override;
-    bool askPageRange(TMWPrintObject &engine, int &first, int &last) override;
+    bool askPageRange(TMWPrintObject &engine, TPrintRequest &request) override;
     void showProgress(TMWPrintObject &engine, const QString &caption, bool cancelButton) override;
     void setProgress(int position) override;
     void hideProgress() override;
-    bool setupPrinter(QString &printerName) override;
+    bool setupPrinter(TPrinterSettings &settings) override;
 
 private:
     TPrintBarForm *m_bar = nullptr;
