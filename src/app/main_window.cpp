@@ -279,7 +279,11 @@ void TfrmVarko::LoadCatalogue(const QString &fileName)
     m_catalogue->walk();
     TraceStartup(QStringLiteral("Forms.xml parsed"));
     // A missing or broken file leaves an empty document: the passes find nothing.
-    static const TXmlNode nothing{TXmlNode::Document};
+    static const TXmlNode nothing = [] {
+        TXmlNode node;
+        node.kind = TXmlNode::Document;
+        return node;
+    }();
     const TXmlNode *document = m_catalogue->document() ? m_catalogue->document() : &nothing;
 
     bool stopped = false;

@@ -68,8 +68,9 @@ TEST(ProgramEnd, TerminationRequestEndsTheProgramInOrder)
                 return f.open(QIODevice::ReadOnly) && f.readAll().contains(state);
             },
             20000));
-        if (c.databaseOpens)
+        if (c.databaseOpens) {
             EXPECT_TRUE(QFileInfo(database).isFile());
+        }
         ASSERT_EQ(program.state(), QProcess::Running);
 
         ::kill(pid_t(program.processId()), SIGTERM);

@@ -44,8 +44,9 @@ TEST(MainWindowViews, ProgramViewsFillTheContainer)
             ASSERT_NE(view, nullptr) << entry.toStdString();
             EXPECT_EQ(view->parentWidget(), window.container());
             EXPECT_EQ(view->geometry(), window.container()->contentsRect()) << entry.toStdString();
-            if (auto *configView = qobject_cast<TfrmVarkoConfig *>(view)) // its panels use the width
+            if (auto *configView = qobject_cast<TfrmVarkoConfig *>(view)) { // its panels use the width
                 EXPECT_GT(configView->panelGeneral()->width(), window.container()->width() - 60);
+            }
         }
         EXPECT_TRUE(qobject_cast<TfrmErrorLog *>(window.currentView()));
     }
