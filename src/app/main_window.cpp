@@ -83,7 +83,8 @@ TfrmVarko::TfrmVarko(QWidget *parent, TVarkoConfig *config, TZeltoFormList *form
     , m_config(config ? config : VarkoConfig())
     , m_forms(forms ? forms : RegisteredForms())
     , m_links(links ? links : ActionLinkHandler())
-    , m_errorLog(new TErrorLog(this))
+    , m_ownErrorLog(new TErrorLog(this))
+    , m_errorLog(m_ownErrorLog)
     , m_factory(new TZeltoFormsFactory(this, m_forms))
 {
     setObjectName(QStringLiteral("frmVarko"));
@@ -595,7 +596,7 @@ void TfrmVarko::setDatabase(IVarkoDatabase *database)
 
 void TfrmVarko::setErrorLog(TErrorLog *log)
 {
-    m_errorLog = log ? log : findChild<TErrorLog *>(QString(), Qt::FindDirectChildrenOnly);
+    m_errorLog = log ? log : m_ownErrorLog;
     for (QWidget *window : m_factory->windows()) {
         if (auto *view = qobject_cast<TfrmErrorLog *>(window))
             view->SetLog(m_errorLog);

@@ -134,6 +134,7 @@ private:
     TZeltoFormList *m_forms;
     TActionLinkHandler *m_links;
     IVarkoDatabase *m_database = nullptr;
+    TErrorLog *m_ownErrorLog;
     TErrorLog *m_errorLog;
     TPrintSetup m_printSetup;
     TZeltoFormsFactory *m_factory;

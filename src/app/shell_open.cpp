@@ -1,42 +1,21 @@
 #include "shell_open.h"
 
+#include "common/ini_file.h"
+
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QUrl>
+
+#include <vector>
 
 namespace {
 
 bool isAddress(const QString &file)
 {
     return file.contains(QLatin1String("://")) || file.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-}
-
-// The values of one key in one group of a desktop-entry style file ("a;b;" lists).
-QString readEntry(const QString &fileName, const QString &group, const QString &key)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream in(&file);
-    QString current;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = line.mid(1, line.size() - 2);
-            continue;
-        }
-        if (current != group)
-            continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed() == key)
-            return line.mid(eq + 1).trimmed();
-    }
-    return QString();
 }
 
 QString desktopFileOf(const QString &id)
@@ -116,18 +95,25 @@ QStringList AssociatedCommand(const QString &file)
         return {};
     QStringList types{type.name()};
     types += type.allAncestors();
-    const QStringList lists = associationLists();
+    // Each list is read once, then asked for every type and group.
+    std::vector<TIniFile> lists;
+    for (const QString &path : associationLists()) {
+        lists.emplace_back(path, TIniFile::Utf8);
+        lists.back().load();
+    }
     for (const QString &mime : std::as_const(types)) {
         for (const char *group : {"Default Applications", "Added Associations", "MIME Cache"}) {
-            for (const QString &list : lists) {
+            for (const TIniFile &list : lists) {
                 const QStringList ids =
-                    readEntry(list, QString::fromLatin1(group), mime).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+                    list.readString(QString::fromLatin1(group), mime).split(QLatin1Char(';'), Qt::SkipEmptyParts);
                 for (const QString &id : ids) {
                     const QString desktopFile = desktopFileOf(id.trimmed());
                     if (desktopFile.isEmpty())
                         continue;
+                    TIniFile entry(desktopFile, TIniFile::Utf8);
+                    entry.load();
                     const QStringList command =
-                        commandFromExec(readEntry(desktopFile, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")), file);
+                        commandFromExec(entry.readString(QStringLiteral("Desktop Entry"), QStringLiteral("Exec")), file);
                     if (!command.isEmpty())
                         return command;
                 }

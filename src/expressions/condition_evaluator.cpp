@@ -3,15 +3,8 @@
 #include "field_value_source.h"
 #include "form_functions.h"
 
-#include "common/user_interface.h"
 #include "common/property_text.h"
 #include "common/shared_routines.h"
-
-#include <QDate>
-#include <QTime>
-
-#include <cmath>
-#include <cstdio>
 
 // ---- TConditionEvaluator ----
 
