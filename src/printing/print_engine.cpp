@@ -321,6 +321,9 @@ const QFontMetricsF &TMWPrintObject::fontMetrics()
 
 double TMWPrintObject::lineHeightInches()
 {
+    const double bitmapLine = BitmapFormFontLineHeight(m_font.name, m_font.size > 0 ? m_font.size : 8);
+    if (bitmapLine > 0)
+        return bitmapLine;
     return fontMetrics().height() / kMeasureDpi;
 }
 

@@ -117,6 +117,52 @@ TEST(PrintEngine, FormFontsResolveToMetricTwins)
     EXPECT_NEAR(e.TextWidth(QStringLiteral("i")), 0.222 * 10 / 72, 0.002);
 }
 
+TEST(PrintEngine, BitmapFormFontsKeepTheirOriginalLinePitch)
+{
+    // Line pitch in millimetres: the bitmap faces step by their whole-pixel height at 96 dpi
+    // (sizes between drawn ones take the drawn size or whole multiple below); outline fonts by
+    // their twin's own metrics.
+    const struct
+    {
+        const char *form;
+        double points;
+        double pitchMm;
+    } cases[] = {{"MS Sans Serif", 8, 13 * 25.4 / 96},  {"MS SANS SERIF CE", 8, 13 * 25.4 / 96},
+                 {"MS Sans Serif", 10, 16 * 25.4 / 96}, {"MS Sans Serif", 9, 13 * 25.4 / 96},
+                 {"MS Sans Serif", 16, 26 * 25.4 / 96}, {"MS Sans Serif", 24, 37 * 25.4 / 96},
+                 {"MS Sans Serif", 5, 13 * 25.4 / 96},  {"Small Fonts", 6, 10 * 25.4 / 96},
+                 {"Small Fonts", 7, 11 * 25.4 / 96},    {"MS Serif", 10, 13 * 25.4 / 96}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.points));
+        TMWPrintObject e;
+        e.SetMeasurement(mtMM);
+        e.SetFont(TMWFontInfo{QString::fromUtf8(c.form), c.points, 0, Qt::black});
+        EXPECT_NEAR(e.LineHeight(), c.pitchMm, 1e-9);
+    }
+    // An outline font keeps the line of the installed family (ascent 0.905 em + descent 0.212 em).
+    TMWPrintObject arial;
+    arial.SetMeasurement(mtMM);
+    arial.SetFont(TMWFontInfo{QStringLiteral("Arial"), 8, 0, Qt::black});
+    EXPECT_NEAR(arial.LineHeight(), 8.0 / 72 * 25.4 * 1.117, 0.02);
+
+    // Twenty lines of a TEXT block in the default face end where the pre-printed form expects
+    // the twentieth: 19 lines of 13 pixels below the first, not the outline twin's pitch.
+    TMWPrintObject e;
+    e.setOutputMode(TMWPrintObject::omRecordOnly);
+    e.setShowProgress(false);
+    e.SetMeasurement(mtMM);
+    e.SetFont(TMWFontInfo{QStringLiteral("MS Sans Serif"), 8, 0, Qt::black});
+    ASSERT_TRUE(e.BeginDocument());
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines << QString::number(i);
+    e.WriteWrapped(lines.join(QLatin1Char('\n')), false, false, 10, 100, 10);
+    e.EndDocument();
+    const QStringList texts = e.Dump().filter(QStringLiteral("text "));
+    ASSERT_EQ(texts.size(), 20);
+    EXPECT_TRUE(texts.last().contains(QString::number(10 + 19 * 13 * 25.4 / 96, 'f', 2))) << texts.last().toStdString();
+}
+
 TEST(PrintEngine, UnitConversions)
 {
     TMWPrintObject e;

@@ -105,7 +105,7 @@ TEST(PrintScripts, RecordedTextsMatchTheTable)
         {"blank zero", L({"PAGE 0,0", "T=0,0,LE|EVAL [1]*1", "T=0,5,L|EVAL [1]*1"}), {QStringLiteral("1=0")},
          L({"page 1", "text 0.00 0.00 \"\"", "text 0.00 5.00 \"0\""})},
         {"__br__ breaks a wrapped text", L({"PAGE 0,0", "T=0,0,100|STR 'a__br__b'"}), {},
-         L({"page 1", "text 0.00 0.00 \"a\"", "text 0.00 3.15 \"b\""})},
+         L({"page 1", "text 0.00 0.00 \"a\"", "text 0.00 3.44 \"b\""})},
         {"MEASURE=INCH takes inches", L({"MEASURE=INCH", "PAGE 0,0", "T=1,2|STR 'i'"}), {},
          L({"page 1", "text 25.40 50.80 \"i\""})},
         {"SAY writes the amount in words", L({"PAGE 0,0", "EVAL SAY [3]", "T=0,0|STR [3]"}),
@@ -126,12 +126,6 @@ TEST(PrintScripts, RecordedTextsMatchTheTable)
             ASSERT_EQ(texts.size(), 3);
             EXPECT_TRUE(texts[2].endsWith(QStringLiteral("\"T=0,5|STR 'q'\"")));
             texts = texts.mid(0, 2);
-        }
-        if (QString::fromUtf8(c.name) == QLatin1String("__br__ breaks a wrapped text")) {
-            // Line height depends on the font; only the second line's existence and order matter.
-            ASSERT_EQ(texts.size(), 3);
-            EXPECT_TRUE(texts[2].endsWith(QStringLiteral("\"b\"")));
-            texts[2] = c.texts.value(2);
         }
         EXPECT_EQ(texts, c.texts);
     }
