@@ -188,6 +188,7 @@ private:
     void word(const QByteArray &name, bool hasParam, int param);
     void textByte(unsigned char byte);
     void textChar(char16_t c);
+    void unicodeChar(int value);
     void flushParagraph();
     QTextCharFormat charFormat(const TCharState &ch);
     int codePage() const;
@@ -198,6 +199,7 @@ private:
     QTextDocument *m_document;
     QTextCursor m_cursor;
     std::vector<TGroupState> m_stack;
+    TGroupState m_outer;
     int m_overflowDepth = 0;
     bool m_starPending = false;
     bool m_groupStart = false;
@@ -255,7 +257,7 @@ QString TRtfParser::run()
             continue;
         }
         ++m_p;
-        if (c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n' || m_overflowDepth > 0)
             continue;
         if (m_skipChars > 0) {
             --m_skipChars;
@@ -310,6 +312,9 @@ void TRtfParser::popGroup()
         m_fonts[m_fontEntry].name = m_fontName.trimmed();
         m_fontName.clear();
     }
+    // The outermost group's state still formats the paragraph its closing brace ends.
+    if (m_stack.size() == 1)
+        m_outer = m_stack.back();
     m_stack.pop_back();
 }
 
@@ -461,8 +466,7 @@ void TRtfParser::word(const QByteArray &name, bool hasParam, int param)
         } else if (name == "fcharset") {
             m_fonts[m_fontEntry].charset = param;
         } else if (name == "u") {
-            textChar(char16_t(param < 0 ? param + 65536 : param));
-            m_skipChars = s.uc;
+            unicodeChar(param);
         } else if (name == "uc") {
             s.uc = std::clamp(param, 0, 16);
         }
@@ -493,8 +497,7 @@ void TRtfParser::word(const QByteArray &name, bool hasParam, int param)
         return;
     }
     if (name == "u") {
-        textChar(char16_t(param < 0 ? param + 65536 : param));
-        m_skipChars = s.uc;
+        unicodeChar(param);
         return;
     }
 
@@ -627,6 +630,18 @@ void TRtfParser::textChar(char16_t c)
     m_runs.back().text += QChar(c);
 }
 
+void TRtfParser::unicodeChar(int value)
+{
+    // Signed 16-bit numbers as editors write them, or the plain code unit.
+    if (value >= -32768 && value < 0)
+        value += 65536;
+    if (value >= 0 && value < 0xFFFE)
+        textChar(char16_t(value));
+    else
+        note(QStringLiteral("znak \\u spoza zakresu pominięty"));
+    m_skipChars = state().uc;
+}
+
 QTextCharFormat TRtfParser::charFormat(const TCharState &ch)
 {
     const auto key = std::make_tuple(ch.font, ch.halfPoints, ch.color,
@@ -653,7 +668,7 @@ QTextCharFormat TRtfParser::charFormat(const TCharState &ch)
 
 void TRtfParser::flushParagraph()
 {
-    const TGroupState &s = state();
+    const TGroupState &s = m_stack.empty() ? m_outer : state();
     const bool bullet = s.para.bullet || m_bulletText;
     QTextBlockFormat block;
     block.setAlignment(s.para.align);
