@@ -226,11 +226,16 @@ QString TPrintItems::findFile(const QString &name) const
 
 void TPrintItems::reportOpenError(const QString &name, int code)
 {
-    // A picture inside a repeated range would otherwise bring up one box per round.
-    if (m_reportedFiles.contains(name) || !QFileInfo::exists(ResolvePath(QStringLiteral("DEBUG.TXT"))))
+    reportDebug(name, QStringLiteral("FileOpen error nr ") + QString::number(code) + QLatin1Char(':') + name);
+}
+
+void TPrintItems::reportDebug(const QString &key, const QString &message)
+{
+    // A picture or query inside a repeated range would otherwise bring up one box per round.
+    if (m_reportedFiles.contains(key) || !QFileInfo::exists(ResolvePath(QStringLiteral("DEBUG.TXT"))))
         return;
-    m_reportedFiles.append(name);
-    ShowBox(bkError, QStringLiteral("FileOpen error nr ") + QString::number(code) + QLatin1Char(':') + name);
+    m_reportedFiles.append(key);
+    ShowBox(bkError, message);
 }
 
 void TPrintItems::readFile(const QString &fileName)

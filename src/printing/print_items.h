@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class TLocalTables;
+
 class QSqlQuery;
 
 enum TPrintItemKind {
@@ -158,6 +160,9 @@ public:
     // The diagnostic for a file that could not be opened (system error code), shown when
     // "DEBUG.TXT" exists in the current directory; once per name and load.
     void reportOpenError(const QString &name, int code);
+    // Any other trouble a script cannot show on paper (a failing SQL statement, a table file
+    // it cannot read), shown the same way; once per key and load.
+    void reportDebug(const QString &key, const QString &message);
     void Clear();
     void AddDataSet(TPrintDataSet *dataSet);
 
@@ -276,4 +281,5 @@ private:
     std::vector<std::unique_ptr<TQuerySlot>> m_queries;
     std::vector<TPrintDataSet *> m_dataSets;
     QString m_connection;
+    std::unique_ptr<TLocalTables> m_localTables; // table files the statements name
 };

@@ -3,6 +3,8 @@
 
 #include "printing/print_items.h"
 
+#include "printing/local_tables.h"
+
 #include "common/code_page.h"
 #include "common/user_interface.h"
 #include "common/shared_routines.h"
@@ -870,14 +872,33 @@ void TPrintItems::PrepareQuery(const QString &block, const QString &parameters)
         m_connection = QStringLiteral("printscript-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(QStringLiteral(":memory:"));
+        // File URIs let table files be attached read-only.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        m_localTables = std::make_unique<TLocalTables>(m_connection);
     }
     QSqlDatabase db = QSqlDatabase::database(m_connection);
-    if (!db.isOpen())
+    if (!db.isOpen()) {
+        reportDebug(QStringLiteral("SQL:"), QStringLiteral("Błąd SQL: ") + db.lastError().text());
         return;
+    }
+    // Table files the statement names are read (or attached) before it runs; what cannot be
+    // read and what the engine refuses goes to the diagnostic, and the query stays empty.
+    QStringList problems;
+    statement = m_localTables->prepare(statement, [this](const QString &name) { return findFile(name); }, problems);
+    for (const QString &problem : std::as_const(problems))
+        reportDebug(QStringLiteral("SQL:") + blockName + QLatin1Char(':') + problem,
+                    QStringLiteral("Błąd SQL w bloku ") + blockName + QStringLiteral(": ") + problem);
+    const auto fail = [&](const QSqlQuery &q) {
+        reportDebug(QStringLiteral("SQL:") + blockName,
+                    QStringLiteral("Błąd SQL w bloku ") + blockName + QStringLiteral(": ") + q.lastError().text()
+                        + QStringLiteral("\n") + statement);
+    };
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(statement))
+    if (!query.prepare(statement)) {
+        fail(query);
         return;
+    }
     const int placeholders = countPlaceholders(statement);
     const QStringList elements = parameters.split(QLatin1Char(','));
     for (int i = 0; i < elements.size() && i < placeholders; ++i) {
@@ -891,8 +912,10 @@ void TPrintItems::PrepareQuery(const QString &block, const QString &parameters)
         else
             query.bindValue(i, value);
     }
-    if (!query.exec())
+    if (!query.exec()) {
+        fail(query);
         return;
+    }
     while (query.next())
         slot->rows.push_back(query.record());
     slot->eof = slot->rows.empty();

@@ -1,6 +1,9 @@
 #include "print_test_support.h"
 
+#include "common/app_paths.h"
 #include "common/code_page.h"
+
+#include <QDir>
 
 void KeepRecording(TScriptPrinter &printer)
 {
@@ -49,4 +52,28 @@ QStringList LinesOf(const QStringList &dump, const QString &word)
             out << l;
     }
     return out;
+}
+
+TScriptRun RunScriptFile(const QString &file, const QString &dataFile)
+{
+    TScriptPrinter p;
+    p.setScriptFile(file);
+    p.setDataFile(dataFile);
+    p.setPrintGraphics(true);
+    KeepRecording(p);
+    p.Print();
+    return TScriptRun{p.Engine().Dump(), p.Engine().totalPages(), p.stopReason(), p.stopText()};
+}
+
+TScopedDirs::TScopedDirs(const QString &current, const QString &appDir)
+    : savedCurrent(QDir::currentPath()), savedAppDir(AppDir())
+{
+    QDir::setCurrent(current);
+    SetAppDirForTesting(appDir);
+}
+
+TScopedDirs::~TScopedDirs()
+{
+    QDir::setCurrent(savedCurrent);
+    SetAppDirForTesting(savedAppDir);
 }

@@ -24,6 +24,17 @@ void KeepRecording(TScriptPrinter &printer);
 QString ScriptText(const QStringList &lines);
 TScriptRun RunScript(const QStringList &lines, const QStringList &params = {},
                      const std::function<void(TScriptPrinter &, TTestDir &)> &setup = {});
+// A script file run with a data file, graphics on, its recording kept.
+TScriptRun RunScriptFile(const QString &file, const QString &dataFile = {});
+// The current directory and the program directory as one test needs them, put back
+// whatever the test's outcome.
+struct TScopedDirs
+{
+    TScopedDirs(const QString &current, const QString &appDir);
+    ~TScopedDirs();
+    QString savedCurrent;
+    QString savedAppDir;
+};
 // Only the page starts and the texts of a dump.
 QStringList TextsOf(const QStringList &dump);
 // Only the lines of the dump that start with the word.

@@ -337,35 +337,6 @@ TEST(PrintScripts, IncludeReadsOneLevelAndEndStopsItsFile)
     EXPECT_EQ(TextsOf(run.dump), L({"page 1", "text 0.00 5.00 \"inc\"", "text 0.00 9.00 \"after\""}));
 }
 
-// The current directory and the program directory as one test needs them, put back
-// whatever the test's outcome.
-struct TScopedDirs
-{
-    QString savedCurrent = QDir::currentPath();
-    QString savedAppDir = AppDir();
-    TScopedDirs(const QString &current, const QString &appDir)
-    {
-        QDir::setCurrent(current);
-        SetAppDirForTesting(appDir);
-    }
-    ~TScopedDirs()
-    {
-        QDir::setCurrent(savedCurrent);
-        SetAppDirForTesting(savedAppDir);
-    }
-};
-
-TScriptRun RunScriptFile(const QString &file, const QString &dataFile = {})
-{
-    TScriptPrinter p;
-    p.setScriptFile(file);
-    p.setDataFile(dataFile);
-    p.setPrintGraphics(true);
-    KeepRecording(p);
-    p.Print();
-    return TScriptRun{p.Engine().Dump(), p.Engine().totalPages(), p.stopReason(), p.stopText()};
-}
-
 TEST(PrintScripts, FilesNamedInAScriptAreFoundBesideItWhereverTheProgramStarted)
 {
     TTestDir scripts;
