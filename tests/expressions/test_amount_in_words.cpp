@@ -1,11 +1,8 @@
 #include "expressions/amount_in_words.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
 
 namespace {
 

@@ -1,13 +1,10 @@
 #include "expressions/arithmetic_parser.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
 
 namespace {
 

@@ -14,10 +14,6 @@
 
 #include <cmath>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
 
 namespace {
 

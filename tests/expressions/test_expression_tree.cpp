@@ -1,13 +1,10 @@
 #include "expressions/expression_tree.h"
+#include "test_support.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
 
 namespace {
 

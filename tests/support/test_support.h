@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <ostream>
 
 class TTestDir
 {
@@ -32,3 +33,9 @@ struct TCliRun
     QString err;
 };
 TCliRun RunPapyraCli(const QStringList &args);
+
+// Texts in assertion messages as readable UTF-8 rather than bytes.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
