@@ -175,6 +175,9 @@ QString TScriptPrinter::stopText() const
         return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 wykonanych poleceń.").arg(kMaxCommands);
     case TScriptStop::RepeatLimit:
         return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 powtórzeń.").arg(kMaxRepetitions);
+    case TScriptStop::CallDepth:
+        return QStringLiteral("Wydruk niepełny: procedury wywołują się głębiej niż %1 poziomy; głębszych wywołań nie wykonano.")
+            .arg(kMaxCallDepth);
     }
     return QString();
 }
@@ -818,8 +821,14 @@ QString TScriptPrinter::objectValue(int index, const TPrintItem &it)
 
 void TScriptPrinter::callProcedure(const QString &name, double x, double y)
 {
-    if (m_callDepth >= kMaxCallDepth || m_abort)
+    if (m_abort)
         return;
+    if (m_callDepth >= kMaxCallDepth) {
+        // A procedure calling itself without end would otherwise leave a page that looks
+        // complete.
+        noteStop(TScriptStop::CallDepth);
+        return;
+    }
     const QString block = trimmedUpper(name);
     int first = -1;
     int last = -1;

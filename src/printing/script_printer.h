@@ -21,6 +21,7 @@ enum class TScriptStop {
     PageLimit,    // kMaxPages pages were made and the script asked for more
     CommandLimit, // kMaxCommands commands were run
     RepeatLimit,  // a repetition asked for more than kMaxRepetitions rounds
+    CallDepth,    // procedures called each other deeper than kMaxCallDepth; the deeper calls were skipped
 };
 
 class TScriptPrinter : public QObject

@@ -66,4 +66,27 @@ TEST(PrintCorpus, ValueSeedsEvaluate)
     }
 }
 
+TEST(PrintCorpus, TableSeedsAreReadOrRefused)
+{
+    const QStringList files = corpus(QStringLiteral("corpus_tables"));
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        // Each seed is offered as both kinds of table file a statement may name.
+        TTestDir dir;
+        dir.write(QStringLiteral("t.dbf"), readAll(file));
+        dir.write(QStringLiteral("t.csv"), readAll(file));
+        const QString script = dir.write(
+            QStringLiteral("s.scr"),
+            "SQL Q1\r\nSELECT * FROM \"t.dbf\"\r\nENDPROC\r\nSQL Q2\r\nSELECT * FROM \"t.csv\"\r\nENDPROC\r\n"
+            "PAGE 0,0\r\nPREPARESQL Q1\r\nPREPARESQL Q2\r\nT=0,0|STR Q1:COUNT+'/'+Q2:COUNT\r\n");
+        TScriptPrinter printer;
+        printer.setScriptFile(script);
+        printer.Engine().setOutputMode(TMWPrintObject::omRecordOnly);
+        printer.Engine().setShowProgress(false);
+        EXPECT_TRUE(printer.Print());
+        EXPECT_EQ(printer.Engine().Dump().filter(QStringLiteral("text ")).size(), 1);
+    }
+}
+
 } // namespace

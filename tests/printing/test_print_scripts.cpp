@@ -251,6 +251,9 @@ TEST(PrintScripts, RecursiveProcedureIsBounded)
     const TScriptRun run = RunScript(L({"PROCEDURE P", "T=0,0|STR 'p'", "CALL P,0,0", "ENDPROC", "PAGE 0,0",
                                         "CALL P,0,0"}));
     EXPECT_EQ(LinesOf(run.dump, QStringLiteral("text")).size(), TScriptPrinter::kMaxCallDepth);
+    // The page is incomplete, and the run says so.
+    EXPECT_EQ(run.stop, TScriptStop::CallDepth);
+    EXPECT_TRUE(run.stopText.contains(QStringLiteral("głębiej niż 32"))) << run.stopText.toStdString();
 }
 
 TEST(PrintScripts, PicturesAndBrokenPictures)
