@@ -9,6 +9,21 @@ target_compile_definitions(papyra_flags INTERFACE
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_DISABLE_DEPRECATED_UP_TO=0x060000)
 
+# A fuzz build instruments every project library, not only the harnesses: without the
+# coverage counters libFuzzer sees a few dozen edges of the harness itself and learns
+# nothing, and without the sanitizers a bad read inside a library goes unseen. The
+# harness links libFuzzer itself (-fsanitize=fuzzer); everything else only the sanitizer
+# runtimes, which also take the coverage callbacks.
+if(PAPYRA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PAPYRA_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  target_compile_options(papyra_flags INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  target_link_options(papyra_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
 # papyra_add_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per src/ folder; its folder is its include root, src/ is shared.
 function(papyra_add_library name)

@@ -18,7 +18,7 @@ namespace {
 class TQuietUi : public TUserInterface
 {
 public:
-    int showBox(int, const QString &, const QString &) override { return mrOk; }
+    int showBox(int, const QString &, const QString &, int) override { return mrOk; }
     void showNotice(const QString &) override {}
     void hideNotice() override {}
     QString browseFolder(const QString &, const QString &) override { return QString(); }
