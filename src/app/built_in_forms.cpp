@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "configuration_view.h"
 
+#include "backup/ui/backup_window.h"
 #include "documents/form_categories.h"
 #include "forms/standard_classes.h"
 #include "forms/form_factory.h"
@@ -23,7 +24,7 @@ void RegisterBuiltInForms(TZeltoFormList *forms)
     list->RegisterForm<TfrmHelp>(QStringLiteral("Help Viewer"), QString());
     list->RegisterForm<TfrmForms>(QStringLiteral("Forms"), QString());
     list->RegisterForm<TfrmVarko>(QString(), QStringLiteral("Application Main Form"));
-    // 8 TfrmBackup comes with the backup layer.
+    list->RegisterForm<TfrmBackup>(QStringLiteral("Backup"), QString());
     list->RegisterForm<TfrmVarkoConfig>(QStringLiteral("Config"), QString());
     list->RegisterForm<TfrmSearchForms>(QStringLiteral("Search Forms"), QString());
     RegisterCalculatedForms(list);

@@ -1,0 +1,71 @@
+#pragma once
+// The backup and restore of the document database file into and from a cabinet named
+// after it ("firma.gdb" -> "firma.cab").
+//
+// Neither ever loses the data the user had:
+// - both refuse while another process is attached to the database;
+// - a backup writes the cabinet under a temporary name and renames it when complete, so an
+//   older backup of the name survives a failed one;
+// - a restore first packs the current database into a safety copy beside it, under a
+//   name of its own with the date and time (the last few are kept), then unpacks the
+//   archived database into a temporary file beside the current one, has the engine open
+//   it and read the table FORMS, and only then puts it in place by a rename.
+//
+// With a database module the module is closed for the whole run and opened again at its
+// end, however the run ends.
+
+#include "backup/database_file_check.h"
+
+#include <QDateTime>
+#include <QString>
+
+class ICabinetProgress;
+class TFormsDatabase;
+
+struct TBackupResult
+{
+    bool ok = false;
+    // Polish, for the user: the completion message or why nothing was done.
+    QString message;
+    // The cabinet written: the backup, or the safety copy of a restore.
+    QString cabinet;
+};
+
+class TDatabaseBackup
+{
+public:
+    // How many safety copies a restore keeps beside the database.
+    static constexpr int kSafetyCopiesKept = 3;
+
+    // database: the module to close and reopen (none: the file is not held open here).
+    explicit TDatabaseBackup(TFormsDatabase *database = nullptr, ICabinetProgress *progress = nullptr);
+
+    void setLogin(const TDatabaseLogin &login) { m_login = login; }
+    // The database file worked on; with a module, its file unless set.
+    void setDatabaseFile(const QString &file) { m_databaseFile = file; }
+    QString databaseFile() const;
+
+    // "firma.gdb" -> "firma.cab".
+    static QString CabinetNameFor(const QString &databaseFile);
+    // "firma-kopia-20261212-233000.cab" for that moment.
+    static QString SafetyCopyNameFor(const QString &databaseFile, const QDateTime &moment);
+
+    TBackupResult Backup(const QString &targetDirectory);
+    TBackupResult Restore(const QString &sourceDirectory);
+
+private:
+    TBackupResult backupClosed(const QString &file, const QString &targetDirectory);
+    TBackupResult restoreClosed(const QString &file, const QString &sourceDirectory);
+    // Empty when nobody else is attached, else why the run is refused.
+    QString attachedElsewhere(const QString &file) const;
+    void pruneSafetyCopies(const QString &file) const;
+    QString reopen();
+
+    TFormsDatabase *m_database;
+    ICabinetProgress *m_progress;
+    TDatabaseLogin m_login;
+    QString m_databaseFile;
+};
+
+// Polish words for a failed cabinet run.
+QString DescribeCabinetFailure(int operation, int type, const QString &detail);

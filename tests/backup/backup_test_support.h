@@ -1,0 +1,30 @@
+#pragma once
+// Databases for the backup tests: made from the shipped empty one, with documents written
+// and read through connections of their own that are closed again at once.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A fresh database file at target; false (with the reason printed) when it cannot be made.
+bool MakeDatabase(const QString &target);
+// Stores a document of the demo type with the given field values; returns its ID (0 on failure).
+int AddDocument(const QString &database, const QString &values);
+// The field values of every document, by ID.
+QStringList DocumentValues(const QString &database);
+
+// A connection held open for as long as the object lives: another user of the file.
+class TOtherUser
+{
+public:
+    explicit TOtherUser(const QString &database);
+    ~TOtherUser();
+    bool isOpen() const;
+
+private:
+    QString m_name;
+};
+
+// The safety copies a restore left beside the database.
+QStringList SafetyCopies(const QString &directory);
