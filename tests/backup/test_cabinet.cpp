@@ -7,6 +7,7 @@
 #include "backup/cabinet_writer.h"
 #include "backup/stream_cabinet_file_handler.h"
 
+#include "cabinet_input.h"
 #include "test_support.h"
 
 #include <QDateTime>
@@ -418,4 +419,20 @@ TEST(StreamCabinetFileHandler, UnknownHandlesAreErrorsAndFilesLeftOpenCloseWithT
     }
     EXPECT_EQ(::fcntl(leftOpen, F_GETFD), -1);
     EXPECT_EQ(readAll(dir.file(QStringLiteral("new.txt"))), QByteArray("abc"));
+}
+
+TEST(CabinetFuzzSeeds, EverySeedExtractsInsideItsDestinationOnly)
+{
+    const QDir seeds(QStringLiteral(PAPYRA_FUZZ_CORPUS_DIR "/fuzz_cabinet"));
+    const QStringList files = seeds.entryList(QDir::Files);
+    ASSERT_GE(files.size(), 5);
+    TTestDir work;
+    for (const QString &file : files) {
+        const QByteArray bytes = readAll(seeds.filePath(file));
+        EXPECT_TRUE(cabinetinput::extractHostileCabinet(bytes, work.file(QStringLiteral("run")))) << file.toStdString();
+        // Every prefix of a seed too: a cabinet cut anywhere.
+        for (int cut = 1; cut < bytes.size(); cut += qMax(1, int(bytes.size() / 40)))
+            EXPECT_TRUE(cabinetinput::extractHostileCabinet(bytes.left(cut), work.file(QStringLiteral("run"))))
+                << file.toStdString() << " cut at " << cut;
+    }
 }
