@@ -65,7 +65,7 @@ void TZeltoCabinet::rebuildFileList()
     m_files.clear();
     const QDir dir(m_sourceDirectory);
     const QFileInfoList entries =
-        dir.entryInfoList({m_fileMask}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        dir.entryInfoList({m_fileMask}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Unsorted);
     for (const QFileInfo &entry : entries)
         m_files << entry.absoluteFilePath();
 }

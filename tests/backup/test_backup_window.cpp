@@ -84,6 +84,7 @@ TEST(BackupWindow, BackUpChangeADocumentRestoreAndFindItAsItWas)
     ASSERT_TRUE(run.database.IsOpen());
 
     TDocumentRecord document(kDemoForm, QStringLiteral("VAT"));
+    document.setCompany(run.database.GetCompanyCode());
     document.LoadFieldValues(QStringLiteral("1=stare"));
     ASSERT_TRUE(run.database.SaveDocument(&document, true));
     const int id = run.database.DataSet().currentID();
@@ -162,6 +163,7 @@ TEST(BackupWindow, AFailedRestoreSaysWhyAndTheDocumentsStayAsTheyAre)
     TProgramRun run(&config);
     ASSERT_TRUE(run.database.IsOpen());
     TDocumentRecord document(kDemoForm, QStringLiteral("VAT"));
+    document.setCompany(run.database.GetCompanyCode());
     document.LoadFieldValues(QStringLiteral("1=jedyne"));
     ASSERT_TRUE(run.database.SaveDocument(&document, true));
     dir.write(QStringLiteral("zla/firma.cab"), "to nie jest archiwum");

@@ -126,7 +126,7 @@ QWidget *TfrmBackup::makePanel(const QString &title, const QString &label, QLine
 
 bool TfrmBackup::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+    if (m_exit && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         m_exit->setVisible(isWindow());
     return QWidget::event(event);
 }
