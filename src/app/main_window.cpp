@@ -396,11 +396,7 @@ void TfrmVarko::firstShow()
         m_database->setServerName(m_config->ServerName());
         m_database->setDatabasePath(m_config->DatabasePath());
     }
-    QString status = QStringLiteral(" Wersja ") + versionText();
-    QString extra;
-    if (ReadCp1250File(ResolvePathIn(AppDir(), QStringLiteral("podwersja.ini")), extra))
-        status += Vcl::SplitLines(extra).join(QLatin1Char('\n'));
-    m_status->setText(status);
+    m_status->setText(ProgramVersionText());
     repaint();
     if (QWidget *f = QApplication::focusWidget(); f && f->window() == this)
         f->clearFocus();

@@ -4,6 +4,7 @@
 // is configured by the attributes of its catalogue entry, so one view class serves many
 // entries.
 
+#include "common/program_version.h"
 #include "forms/command_action.h"
 #include "forms/container_controls.h"
 #include "printing/print_setup.h"
@@ -59,7 +60,7 @@ public:
                        TActionLinkHandler *links = nullptr);
     ~TfrmVarko() override;
 
-    static QString versionText() { return QStringLiteral("4.00"); }
+    static QString versionText() { return ProgramVersion(); }
 
     // Its document module also goes to every document view made, before and after.
     void setDatabase(IVarkoDatabase *database);

@@ -167,6 +167,13 @@ public:
     // The printer set-up: printer, paper and copies. False when cancelled; settings hold
     // the current set-up on entry and the choice on exit.
     virtual bool setupPrinter(TPrinterSettings &settings) = 0;
+    // The script editor, modally, on a print script. False when it was left without saving
+    // (and by a setup that has no editor).
+    virtual bool editScript(const QString &fileName)
+    {
+        Q_UNUSED(fileName);
+        return false;
+    }
 };
 
 class TMWPrintObject : public QObject

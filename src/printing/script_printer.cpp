@@ -76,6 +76,14 @@ void TScriptPrinter::SetupPrinter()
         m_printerChoice->setSettings(settings);
 }
 
+bool TScriptPrinter::EditScript()
+{
+    if (!m_paramsFile.isEmpty())
+        loadParamsFile();
+    TPrintUi *ui = m_engine.ui();
+    return ui && !m_scriptFile.isEmpty() && ui->editScript(ResolvePath(m_scriptFile));
+}
+
 QString TScriptPrinter::GetScriptName(const QString &fileName)
 {
     QString path = ResolvePath(fileName.trimmed());

@@ -87,6 +87,9 @@ public:
     const QStringList &params() const { return m_params; }
     void AddTable(TPrintDataSet *dataSet);
     void SetupPrinter();
+    // The script editor on ScriptFile, modally, through the print windows; a parameters file
+    // set is read first, as a run would. False when nothing was saved or there is no editor.
+    bool EditScript();
     static QString GetScriptName(const QString &fileName);
     // The entries "n=value" of a parameters file: positive integer numbers, trimmed values.
     static QStringList ReadParamsFile(const QString &fileName);
