@@ -7,6 +7,7 @@
 
 #include "backup/ui/backup_window.h"
 #include "documents/form_categories.h"
+#include "editors/ui/notepad_window.h"
 #include "forms/standard_classes.h"
 #include "forms/form_factory.h"
 #include "storage/ui/search_view.h"
@@ -18,7 +19,7 @@ void RegisterBuiltInForms(TZeltoFormList *forms)
     RegisterStandardClasses();
     TZeltoFormList *list = forms ? forms : RegisteredForms();
     RegisterBaseForm(list);
-    // 2 TfrmEdytor comes with the editor layer.
+    list->RegisterForm<TfrmEdytor>(QString(), QStringLiteral("RTF Editor"));
     list->RegisterForm<TfrmErrorLog>(QStringLiteral("Error Log"), QString());
     // 4 TfrmSelectLDG comes with the company selection.
     list->RegisterForm<TfrmHelp>(QStringLiteral("Help Viewer"), QString());

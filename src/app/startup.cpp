@@ -12,6 +12,7 @@
 #include "common/configuration.h"
 #include "documents/document_services.h"
 #include "documents/form_categories.h"
+#include "editors/ui/document_note_editor.h"
 #include "expressions/ui/select_item_dialog.h"
 #include "printing/print_fonts.h"
 #include "printing/print_setup.h"
@@ -44,6 +45,7 @@ int RunPapyra(int argc, char **argv)
     });
     SetUserInterface(&ui);
     DocumentServices::SetConditionDialogs(ProgramConditionDialogs());
+    RegisterDocumentNoteEditor();
     // One set of print windows and one printer choice serve every window of the program.
     TPrintUiImpl printUi;
     TPrinterChoice printerChoice;
@@ -100,6 +102,7 @@ int RunPapyra(int argc, char **argv)
     mainWindow.reset();
     database.reset();
     DocumentServices::SetConditionDialogs(nullptr);
+    DocumentServices::SetNoteEditorFactory({});
     SetVarkoConfig(nullptr);
     SetUserInterface(nullptr);
     return status;

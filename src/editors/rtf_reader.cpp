@@ -625,6 +625,10 @@ void TRtfParser::textChar(char16_t c)
     }
     if (s.dest != TDest::Text)
         return;
+    // Control characters, paragraph separators and object marks would change the document's
+    // structure behind the reader's back; they have no text of their own.
+    if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFFFC)
+        return;
     if (m_runs.empty() || !(m_runs.back().ch == s.ch))
         m_runs.push_back(TRun{s.ch, QString()});
     m_runs.back().text += QChar(c);

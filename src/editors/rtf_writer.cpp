@@ -26,6 +26,21 @@ struct TCharState
     int color = 0;
 };
 
+// Control characters and embedded objects have no RTF text.
+bool isWritable(char16_t c)
+{
+    return c == u'\t' || (c >= 0x20 && c != 0xFFFC && c != QChar::ParagraphSeparator);
+}
+
+bool hasWritableText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (isWritable(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
 class TRtfBuilder
 {
 public:
@@ -146,8 +161,8 @@ void TRtfBuilder::text(const QString &text)
             controlWord(word);
             continue;
         }
-        if (c < 0x20 || c == 0xFFFC || c == QChar::ParagraphSeparator)
-            continue; // control characters and embedded objects have no RTF text
+        if (!isWritable(c))
+            continue;
         if (m_delimit) {
             m_out += ' ';
             m_delimit = false;
@@ -258,7 +273,7 @@ QByteArray TRtfBuilder::build()
             switchTo(stateOf(block.charFormat()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
+            if (!fragment.isValid() || !hasWritableText(fragment.text()))
                 continue;
             switchTo(stateOf(fragment.charFormat()));
             text(fragment.text());
