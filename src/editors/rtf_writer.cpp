@@ -71,12 +71,23 @@ private:
     int m_symbolFont = -1;
 };
 
+// A font table entry ends at ";" and holds no groups or control characters: such
+// characters are left out, and what remains is trimmed as readers trim it.
+QString tableName(const QString &family)
+{
+    QString name;
+    for (const QChar c : family) {
+        if (c != u'\\' && c != u'{' && c != u'}' && c != u';' && c.unicode() >= 0x20)
+            name += c;
+    }
+    return name.trimmed();
+}
+
 QString TRtfBuilder::familyOf(const QTextCharFormat &format) const
 {
     const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.constFirst().isEmpty())
-        return families.constFirst();
-    return m_document->defaultFont().family();
+    const QString name = families.isEmpty() ? QString() : tableName(families.constFirst());
+    return name.isEmpty() ? tableName(m_document->defaultFont().family()) : name;
 }
 
 double TRtfBuilder::pointSizeOf(const QTextCharFormat &format) const

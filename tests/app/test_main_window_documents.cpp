@@ -14,6 +14,13 @@
 #include "common/shared_routines.h"
 #include "common/configuration.h"
 #include "documents/base_form.h"
+#include "documents/document_services.h"
+#include "editors/rtf_outline.h"
+#include "editors/rtf_reader.h"
+#include "editors/ui/document_note_editor.h"
+#include "editors/ui/notepad_window.h"
+#include "editors/ui/rich_edit.h"
+#include "editors/ui/rtf_editor_panel.h"
 #include "forms/form_factory.h"
 #include "storage/document_database.h"
 #include "storage/ui/document_form_provider.h"
@@ -23,7 +30,9 @@
 
 #include "test_support.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,4 +437,156 @@ TEST_F(DocumentsInTheProgram, NotesSurviveSaveEditCopyAndRestartAndEscAsksBefore
     // The short note belongs to its row: the original keeps it, the copy starts without.
     EXPECT_EQ(again.rows(3).at(names.indexOf(QStringLiteral("Z notatkami"))), QStringLiteral("krótka notatka"));
     EXPECT_EQ(again.rows(3).at(names.indexOf(QStringLiteral("Kopia"))), QString());
+}
+
+namespace {
+
+// The note as its outline (paragraphs and runs), "" when it is no RTF.
+QString noteOutline(const QString &rtf)
+{
+    QTextDocument document;
+    return ReadRtfText(rtf, &document) ? RtfOutline(&document) : QString();
+}
+
+// The note editor window of a form, once it shows.
+TfrmEdytor *shownNoteEditor(TZeltoBaseForm *form)
+{
+    for (TfrmEdytor *editor : form->findChildren<TfrmEdytor *>()) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+void typeText(QWidget *target, const QString &text)
+{
+    // Polish letters go in as key events with their text, as a Polish keyboard sends them.
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+TEST_F(DocumentsInTheProgram, NoteTypedInTheNoteEditorSurvivesSaveRestartCopyAndSearch)
+{
+    RegisterDocumentNoteEditor();
+    QString typed;
+    {
+        TProgramRun run(config.get());
+        run.select(QStringLiteral("Zestawienie VAT za miesiąc"));
+        ASSERT_NE(run.list(), nullptr);
+        bool editorSeen = false;
+        run.whenFormShown([&](TZeltoBaseForm *form) {
+            form->SetFieldText(2, QStringLiteral("Z notatką"));
+            QAction *note = form->findChild<QAction *>(QStringLiteral("actNote"));
+            ASSERT_NE(note, nullptr);
+            ASSERT_TRUE(note->isEnabled());
+            // The user types in the note editor: plain words, bold Polish ones, a red one.
+            QTimer::singleShot(0, form, [&editorSeen, form] {
+                TfrmEdytor *notes = shownNoteEditor(form);
+                ASSERT_NE(notes, nullptr);
+                editorSeen = true;
+                EXPECT_TRUE(notes->FieldEditMode());
+                // The window manager makes the shown editor the active window.
+                QApplication::setActiveWindow(notes);
+                TZELTORichEdit *editor = notes->frame()->Editor();
+                editor->setFocus();
+                typeText(editor, QStringLiteral("Zwrot: "));
+                QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+                typeText(editor, QStringLiteral("zażółć gęślą"));
+                QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+                QComboBox *colors = notes->frame()->colorList();
+                const int red = colors->findText(QStringLiteral("Czerwony"));
+                colors->setCurrentIndex(red);
+                emit colors->activated(red);
+                typeText(editor, QStringLiteral(" jaźń"));
+                notes->frame()->action(QStringLiteral("actSave"))->trigger();
+            });
+            note->trigger();
+        });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+        ASSERT_TRUE(editorSeen);
+        EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+        ASSERT_EQ(run.rows().size(), 1);
+
+        // Opened again, the note is there as typed.
+        run.whenFormShown([&typed](TZeltoBaseForm *form) { typed = form->Comment(); });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Return);
+        const QString outline = noteOutline(typed);
+        EXPECT_TRUE(outline.contains(QStringLiteral("bold=0 italic=0 underline=0 strike=0 color=#000000 text=\"Zwrot: \"")))
+            << outline.toStdString();
+        EXPECT_TRUE(outline.contains(QStringLiteral("bold=1 italic=0 underline=0 strike=0 color=#000000 text=\"zażółć gęślą\"")))
+            << outline.toStdString();
+        EXPECT_TRUE(outline.contains(QStringLiteral("bold=0 italic=0 underline=0 strike=0 color=#FF0000 text=\" jaźń\"")))
+            << outline.toStdString();
+
+        // A copy carries it.
+        QString copied;
+        run.whenFormShown([&copied](TZeltoBaseForm *form) {
+            copied = form->Comment();
+            form->SetFieldText(2, QStringLiteral("Kopia z notatką"));
+        });
+        run.list()->button(4)->click();
+        EXPECT_EQ(noteOutline(copied), outline);
+        ASSERT_EQ(run.rows().size(), 2);
+        run.window->close();
+    }
+
+    // After a restart both documents open with the note, also from the search view, and the
+    // note editor shows it.
+    TProgramRun again(config.get());
+    again.select(QStringLiteral("Wyszukiwanie dokumentów"));
+    auto *search = qobject_cast<TfrmSearchForms *>(again.window->currentView());
+    ASSERT_NE(search, nullptr);
+    search->descriptionEdit()->setFocus();
+    QTest::keyClicks(search->descriptionEdit(), QStringLiteral("notatk"));
+    QTest::keyClick(search->descriptionEdit(), Qt::Key_Return);
+    ASSERT_EQ(search->grid()->gridModel()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        search->grid()->setCurrentRow(row);
+        QString reopened;
+        QString shown;
+        again.whenFormShown(
+            [&](TZeltoBaseForm *form) {
+                reopened = form->Comment();
+                QTimer::singleShot(0, form, [&shown, form] {
+                    if (TfrmEdytor *notes = shownNoteEditor(form)) {
+                        shown = notes->frame()->Editor()->toPlainText();
+                        QTest::keyClick(notes, Qt::Key_Escape);
+                    }
+                });
+                form->findChild<QAction *>(QStringLiteral("actNote"))->trigger();
+            },
+            Qt::Key_Escape);
+        search->button(1)->click();
+        EXPECT_EQ(noteOutline(reopened), noteOutline(typed)) << row;
+        EXPECT_EQ(shown, QStringLiteral("Zwrot: zażółć gęślą jaźń")) << row;
+    }
+    DocumentServices::SetNoteEditorFactory({});
+}
+
+TEST_F(DocumentsInTheProgram, TheNotepadOpensFromTheCatalogue)
+{
+    TProgramRun run(config.get());
+    run.select(QStringLiteral("Notatnik"));
+    auto *notepad = qobject_cast<TfrmEdytor *>(run.window->currentView());
+    ASSERT_NE(notepad, nullptr);
+    EXPECT_FALSE(notepad->isWindow());
+    // The catalogue entry shows the information panel.
+    EXPECT_TRUE(notepad->FilePanelVisible());
+    EXPECT_TRUE(notepad->FilePanel()->isVisible());
+    // A letter written in it is saved as RTF; Esc does not close the view.
+    TZELTORichEdit *editor = notepad->frame()->Editor();
+    editor->setFocus();
+    typeText(editor, QStringLiteral("Szanowni Państwo"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(notepad->isVisible());
+    DialogSeam::presetFileName(dir.file(QStringLiteral("list")));
+    notepad->frame()->action(QStringLiteral("actSave"))->trigger();
+    QTextDocument saved;
+    QFile file(dir.file(QStringLiteral("list.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(TRtfReader().read(file.readAll(), &saved));
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("Szanowni Państwo"));
+    EXPECT_TRUE(notepad->isVisible());
 }
