@@ -1,4 +1,5 @@
 // libs: forms
+// seeds: tests/fixtures/forms/fuzz_layout
 // Any bytes as a layout description: the builder creates, places and configures what it
 // names, then every component's value is read. It must never crash, hang or throw. Seeds
 // and a dictionary: tests/fixtures/forms/fuzz_layout/ and tests/fixtures/forms/fuzz_layout.dict.

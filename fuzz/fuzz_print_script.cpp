@@ -1,4 +1,5 @@
 // libs: printing
+// seeds: tests/fixtures/printing/corpus_script
 // Any bytes as a print script, read and run on the page engine with its recording kept:
 // the run ends, whatever the script asks for, and never faults.
 #include "common/user_interface.h"

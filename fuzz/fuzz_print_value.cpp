@@ -1,4 +1,5 @@
 // libs: printing
+// seeds: tests/fixtures/printing/corpus_value
 // Any text through the value language of print scripts: values, numbers, conditions,
 // bracket substitution and the EVAL functions give a result and never fault.
 #include "common/code_page.h"

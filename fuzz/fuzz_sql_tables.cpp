@@ -1,4 +1,5 @@
 // libs: printing
+// seeds: tests/fixtures/printing/corpus_tables
 // Any bytes as a table file an SQL statement of a print script names: read as a dBase
 // table and as a text table into the in-memory engine and queried. The reader refuses or
 // reads what it can; it never reads past its data, never faults and never hangs.
@@ -16,6 +17,7 @@
 namespace {
 
 QString g_dir;
+const QString g_connection = QStringLiteral("fuzz");
 
 void query(const QString &connection, TLocalTables &tables, const QString &written)
 {
@@ -42,6 +44,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QCoreApplication app(*argc, *argv);
     g_dir = QDir::tempPath() + QStringLiteral("/fuzz_sql_tables_%1/").arg(QCoreApplication::applicationPid());
     QDir().mkpath(g_dir);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), g_connection);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    db.open();
     return 0;
 }
 
@@ -54,16 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         f.write(bytes);
     }
-    const QString connection = QStringLiteral("fuzz");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.open();
-        TLocalTables tables(connection);
-        query(connection, tables, QStringLiteral("t.dbf"));
-        query(connection, tables, QStringLiteral("t.csv"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    // One engine for the whole run, as a script keeps one; a fresh reader each time, which
+    // puts its tables in place of the last input's.
+    TLocalTables tables(g_connection);
+    query(g_connection, tables, QStringLiteral("t.dbf"));
+    query(g_connection, tables, QStringLiteral("t.csv"));
     return 0;
 }
