@@ -169,6 +169,7 @@ QColor TPrintItems::ParseColor(const QString &text, bool blackMode)
 void TPrintItems::Clear()
 {
     CloseQueries();
+    m_foundFiles.clear();
     m_items.clear();
     PageCounter = 0;
     PagesRead = 0;
@@ -210,6 +211,16 @@ QString TPrintItems::findFile(const QString &name) const
     const QString n = trimmed(name);
     if (n.isEmpty())
         return QString();
+    const auto known = m_foundFiles.constFind(n);
+    if (known != m_foundFiles.constEnd())
+        return known.value();
+    const QString path = lookUpFile(n);
+    m_foundFiles.insert(n, path);
+    return path;
+}
+
+QString TPrintItems::lookUpFile(const QString &n) const
+{
     if (IsAbsolutePath(n)) {
         const QString path = ResolvePath(n);
         return QFileInfo(path).isFile() ? path : QString();

@@ -7,6 +7,7 @@
 #include "printing/print_engine.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -220,6 +221,7 @@ private:
     // an object line.
     static const TLineRule *lineRule(const TLine &line, bool inTextBlock);
 
+    QString lookUpFile(const QString &trimmedName) const;
     void readFile(const QString &fileName);
     void readLines(const QString &text);
     void parseLine(TPrintItem &item, const QString &rawLine);
@@ -276,6 +278,9 @@ private:
     TMWPrintObject *m_engine;
     QString m_scriptDir; // of the loaded script file, with "/"; empty after LoadText
     QStringList m_reportedFiles;
+    // Answers of findFile since the last load: a picture in a footer is looked up once, not
+    // once per page with a scan of its folder each time.
+    mutable QHash<QString, QString> m_foundFiles;
     TPrintState m_state;
     std::vector<TPrintItem> m_items;
     std::vector<std::unique_ptr<TQuerySlot>> m_queries;
