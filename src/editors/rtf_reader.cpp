@@ -10,7 +10,9 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -151,19 +153,23 @@ int hexValue(char c)
     return -1;
 }
 
-// Destinations nobody reads as text; each skips its whole group.
-bool isSkippedDestination(const QByteArray &word)
+// Destinations nobody reads as text; each skips its whole group. Sorted for the search.
+bool isSkippedDestination(QByteArrayView word)
 {
-    static const QByteArrayList skipped = {
-        "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
-        "footerl", "footerr", "footerf", "footnote", "fldinst", "themedata", "colorschememapping",
-        "datastore", "latentstyles", "xmlnstbl", "listtable", "listoverridetable", "rsidtbl",
-        "generator", "pgdsctbl", "filetbl", "revtbl", "shp", "shpinst", "shppict", "nonshppict",
-        "bkmkstart", "bkmkend", "annotation", "atnid", "atnauthor", "docvar", "userprops", "ftnsep",
-        "ftnsepc", "aftnsep", "aftnsepc", "template", "private", "xe", "tc", "txe", "mmathPr",
-        "blipuid", "fldtype", "formfield", "datafield", "objdata", "result", "do", "pnseclvl",
-    };
-    return skipped.contains(word);
+    static const std::array<std::string_view, 56> skipped = [] {
+        std::array<std::string_view, 56> names = {
+            "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
+            "footerl", "footerr", "footerf", "footnote", "fldinst", "themedata", "colorschememapping",
+            "datastore", "latentstyles", "xmlnstbl", "listtable", "listoverridetable", "rsidtbl",
+            "generator", "pgdsctbl", "filetbl", "revtbl", "shp", "shpinst", "shppict", "nonshppict",
+            "bkmkstart", "bkmkend", "annotation", "atnid", "atnauthor", "docvar", "userprops", "ftnsep",
+            "ftnsepc", "aftnsep", "aftnsepc", "template", "private", "xe", "tc", "txe", "mmathPr",
+            "blipuid", "fldtype", "formfield", "datafield", "objdata", "result", "do", "pnseclvl", "sp",
+        };
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    return std::binary_search(skipped.begin(), skipped.end(), std::string_view(word.data(), size_t(word.size())));
 }
 
 class TRtfParser
@@ -180,15 +186,17 @@ public:
     QString run();
 
 private:
+    QString parse();
     TGroupState &state() { return m_stack.back(); }
     void pushGroup();
     void popGroup();
     void controlWord();
     void controlSymbol();
-    void word(const QByteArray &name, bool hasParam, int param);
+    void word(QByteArrayView name, bool hasParam, int param);
     void textByte(unsigned char byte);
     void textChar(char16_t c);
     void unicodeChar(int value);
+    void textAscii(QLatin1StringView text);
     void flushParagraph();
     QTextCharFormat charFormat(const TCharState &ch);
     int codePage() const;
@@ -229,6 +237,14 @@ void TRtfParser::note(const QString &problem)
 
 QString TRtfParser::run()
 {
+    m_cursor.beginEditBlock();
+    const QString problems = parse();
+    m_cursor.endEditBlock();
+    return problems;
+}
+
+QString TRtfParser::parse()
+{
     // The opening "{" of "{\rtf" is the outermost group.
     while (m_p < m_end && *m_p != '{')
         ++m_p;
@@ -254,6 +270,15 @@ QString TRtfParser::run()
                 controlWord();
             else
                 controlSymbol();
+            continue;
+        }
+        if (m_skipChars == 0 && m_overflowDepth == 0 && !m_stack.empty() && m_stack.back().dest == TDest::Text
+            && c >= 0x20 && c < 0x7F) {
+            // Plain ASCII words go in as one piece.
+            const char *start = m_p;
+            while (m_p < m_end && *m_p >= 0x20 && *m_p < 0x7F && *m_p != '\\' && *m_p != '{' && *m_p != '}')
+                ++m_p;
+            textAscii(QLatin1StringView(start, m_p - start));
             continue;
         }
         ++m_p;
@@ -323,7 +348,7 @@ void TRtfParser::controlWord()
     const char *start = m_p;
     while (m_p < m_end && isLetter(*m_p))
         ++m_p;
-    const QByteArray name(start, int(std::min<std::ptrdiff_t>(m_p - start, kMaxWordLength)));
+    const QByteArrayView name(start, std::min<std::ptrdiff_t>(m_p - start, kMaxWordLength));
     bool negative = false;
     if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && isDigit(m_p[1])) {
         negative = true;
@@ -414,7 +439,7 @@ void TRtfParser::controlSymbol()
     }
 }
 
-void TRtfParser::word(const QByteArray &name, bool hasParam, int param)
+void TRtfParser::word(QByteArrayView name, bool hasParam, int param)
 {
     TGroupState &s = state();
     const bool star = m_starPending;
@@ -634,6 +659,14 @@ void TRtfParser::textChar(char16_t c)
     m_runs.back().text += QChar(c);
 }
 
+void TRtfParser::textAscii(QLatin1StringView text)
+{
+    const TCharState &ch = state().ch;
+    if (m_runs.empty() || !(m_runs.back().ch == ch))
+        m_runs.push_back(TRun{ch, QString()});
+    m_runs.back().text += text;
+}
+
 void TRtfParser::unicodeChar(int value)
 {
     // Signed 16-bit numbers as editors write them, or the plain code unit.
@@ -734,8 +767,14 @@ bool TRtfReader::read(const QByteArray &rtf, QTextDocument *document)
         m_error = QStringLiteral("To nie jest tekst RTF (brak nagłówka „{\\rtf”).");
         return false;
     }
-    TRtfParser parser(rtf, document);
-    m_warning = parser.run();
+    // One edit block: the cursor neither lays out nor records undo steps for every insert.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    {
+        TRtfParser parser(rtf, document);
+        m_warning = parser.run();
+    }
+    document->setUndoRedoEnabled(undo);
     return true;
 }
 
