@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -59,19 +60,29 @@ void growDatabase()
             db.setUserName(QStringLiteral("sysdba"));
             if (!db.open())
                 benchdb::setupFailed(QStringLiteral("could not open %1").arg(target));
-            QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("insert into FORMS (ID, COMPANYCODE, CATEGORY, TITLE, FORMID, FIELDVALUES) "
-                                          "values (GEN_ID(SEQ_ID, 1), 'DEFAULT', 'VAT', 'Deklaracja', 'VAT-7', :V)"));
+            // The generated documents carry their own keys; new ones follow the largest.
+            QSqlQuery last(db);
+            int id = 0;
+            if (last.exec(QStringLiteral("select max(ID) from FORMS")) && last.next())
+                id = last.value(0).toInt();
+            last.finish();
             int n = 0;
             while (QFileInfo(target).size() < kTargetSize) {
                 db.transaction();
+                // A statement belongs to the transaction it was prepared in.
+                QSqlQuery insert(db);
+                insert.prepare(QStringLiteral("insert into FORMS (ID, COMPANYCODE, CATEGORY, TITLE, FORMID, "
+                                              "FIELDVALUES) values (:ID, 'DEFAULT', 'VAT', 'Deklaracja', 'VAT-7', :V)"));
                 for (int i = 0; i < 2000; ++i, ++n) {
                     QString values;
                     for (int field = 1; field <= 80; ++field)
                         values += QStringLiteral("%1=%2\r\n").arg(field).arg((n * 7919 + field * 104729) % 1000003);
+                    insert.bindValue(QStringLiteral(":ID"), ++id);
                     insert.bindValue(QStringLiteral(":V"), values);
-                    insert.exec();
+                    if (!insert.exec())
+                        benchdb::setupFailed(QStringLiteral("insert: %1").arg(insert.lastError().text()));
                 }
+                insert.finish();
                 db.commit();
             }
             db.close();
@@ -266,6 +277,8 @@ BENCHMARK(BM_RestoreSequence)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Made here, before any child is forked, so that every run shares it.
+    workDir();
     if (QFileInfo(databaseFile()).size() < kTargetSize) {
         std::fprintf(stderr, "growing %s to 100 MB ...\n", qPrintable(databaseFile()));
         if (!inChild([] { growDatabase(); return true; }).ok || QFileInfo(databaseFile()).size() < kTargetSize)

@@ -92,18 +92,14 @@ bool IsFormsDatabase(const QString &databaseFile, const TDatabaseLogin &login, Q
     }
     bool ok = false;
     {
-        // Every row is read, so a damaged data page shows now, not after the replace.
+        // The engine reads every row and every note itself, so a damaged page shows now,
+        // not after the replace, and no row has to travel into this process.
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (query.exec(QStringLiteral("select ID, FIELDVALUES from FORMS"))) {
+        if (query.exec(QStringLiteral("select count(ID), sum(char_length(FIELDVALUES)), sum(char_length(COMMENT)) "
+                                      "from FORMS"))
+            && query.next()) {
             ok = true;
-            while (query.next())
-                (void)query.value(1);
-            if (query.lastError().isValid()) {
-                ok = false;
-                if (error)
-                    *error = engineText(query.lastError());
-            }
         } else if (error) {
             *error = engineText(query.lastError());
         }

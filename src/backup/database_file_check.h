@@ -16,6 +16,6 @@ struct TDatabaseLogin
 // attached; the engine's words are then in error.
 int OtherAttachments(const QString &databaseFile, const TDatabaseLogin &login, QString *error = nullptr);
 
-// True when the engine opens the file and reads its table FORMS; otherwise false with
-// the engine's words in error.
+// True when the engine opens the file and reads every row of its table FORMS, notes
+// included; otherwise false with the engine's words in error.
 bool IsFormsDatabase(const QString &databaseFile, const TDatabaseLogin &login, QString *error = nullptr);
