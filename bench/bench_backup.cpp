@@ -215,8 +215,10 @@ void BM_UnpackOurs(benchmark::State &state)
 {
     const QString cabinet = ourCabinet();
     const QString out = workDir() + QStringLiteral("/ours-out");
-    QDir().mkpath(out);
     for (auto _ : state) {
+        // Into an empty directory, as a restore unpacks.
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
         report(state, inChild([&] {
                    TZeltoCabinet unpack;
                    unpack.setSourceDirectory(workDir());
@@ -231,8 +233,11 @@ void BM_UnpackCabextract(benchmark::State &state)
 {
     const QString cabinet = ourCabinet();
     const QString out = workDir() + QStringLiteral("/cabextract-out");
-    for (auto _ : state)
+    for (auto _ : state) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
         report(state, program({QStringLiteral("cabextract"), QStringLiteral("-q"), QStringLiteral("-d"), out, cabinet}));
+    }
 }
 
 // The whole sequences: attachment check, packing; for the restore also the safety copy,
@@ -267,8 +272,8 @@ void BM_RestoreSequence(benchmark::State &state)
 
 BENCHMARK(BM_PackOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PackGcab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UnpackOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UnpackCabextract)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnpackOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UnpackCabextract)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BackupSequence)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RestoreSequence)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
