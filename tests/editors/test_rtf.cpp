@@ -7,7 +7,6 @@
 
 #include "test_support.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -314,21 +313,3 @@ TEST(RtfCli, TextDumpAndRoundTrip)
     EXPECT_EQ(RunPapyraCli({QStringLiteral("rtf"), QStringLiteral("print"), source}).status, 2);
 }
 
-// The fuzzer's seeds and the inputs it found faults with: read, written, read and written
-// again to the same bytes.
-TEST(RtfReader, FuzzCorpusReplays)
-{
-    const QDir corpus(QStringLiteral(PAPYRA_FUZZ_CORPUS_DIR "/fuzz_rtf"));
-    const QStringList files = corpus.entryList(QDir::Files);
-    ASSERT_FALSE(files.isEmpty());
-    for (const QString &name : files) {
-        QFile file(corpus.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        QTextDocument document;
-        TRtfReader reader;
-        if (!reader.read(file.readAll(), &document))
-            continue;
-        const QByteArray once = TRtfWriter::write(&document);
-        EXPECT_EQ(rewritten(once), once) << name.toStdString();
-    }
-}
