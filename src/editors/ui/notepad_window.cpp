@@ -72,6 +72,7 @@ TfrmEdytor::TfrmEdytor(QWidget *parent)
     QPalette paper = editor->palette();
     paper.setColor(QPalette::Base, QColor(255, 255, 244));
     editor->setPalette(paper);
+    m_frame->UpdateToolbars();
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

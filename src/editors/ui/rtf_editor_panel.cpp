@@ -125,7 +125,7 @@ TframeRTFEditor::TframeRTFEditor(QWidget *parent)
     makeAction(m_fileBar, QStringLiteral("actNew"), QStringLiteral("Nowa notatka"), style->standardIcon(QStyle::SP_FileIcon), false);
     makeAction(m_fileBar, QStringLiteral("actOpen"), QStringLiteral("Wczytaj notatkę"), style->standardIcon(QStyle::SP_DialogOpenButton), false);
     makeAction(m_fileBar, QStringLiteral("actSave"), QStringLiteral("Zapisz notatkę"), style->standardIcon(QStyle::SP_DialogSaveButton), false);
-    makeAction(m_fileBar, QStringLiteral("actPrint"), QStringLiteral("Drukuj notatkę"), drawnIcon(TGlyph::Letter, QStringLiteral("P"), 3), false);
+    makeAction(m_fileBar, QStringLiteral("actPrint"), QStringLiteral("Drukuj notatkę"), QIcon::fromTheme(QStringLiteral("document-print"), drawnIcon(TGlyph::Letter, QStringLiteral("P"), 3)), false);
 
     QAction *bold = makeAction(m_formatBar, QStringLiteral("actBold"), QStringLiteral("Pogrubienie"), drawnIcon(TGlyph::Letter, QStringLiteral("B"), 0), true);
     QAction *italic = makeAction(m_formatBar, QStringLiteral("actItalic"), QStringLiteral("Pochylenie"), drawnIcon(TGlyph::Letter, QStringLiteral("I"), 1), true);
@@ -143,9 +143,9 @@ TframeRTFEditor::TframeRTFEditor(QWidget *parent)
     m_formatBar->addSeparator();
     QAction *bullets = makeAction(m_formatBar, QStringLiteral("actBullets"), QStringLiteral("Wypunktowanie"), drawnIcon(TGlyph::Bullets), true);
     m_formatBar->addSeparator();
-    makeAction(m_formatBar, QStringLiteral("actCopy"), QStringLiteral("Kopiuj do schowka"), drawnIcon(TGlyph::Letter, QStringLiteral("K"), 3), false);
-    makeAction(m_formatBar, QStringLiteral("actCut"), QStringLiteral("Wytnij do schowka"), drawnIcon(TGlyph::Letter, QStringLiteral("W"), 3), false);
-    makeAction(m_formatBar, QStringLiteral("actPaste"), QStringLiteral("Wklej ze schowka"), drawnIcon(TGlyph::Letter, QStringLiteral("S"), 3), false);
+    makeAction(m_formatBar, QStringLiteral("actCopy"), QStringLiteral("Kopiuj do schowka"), QIcon::fromTheme(QStringLiteral("edit-copy"), drawnIcon(TGlyph::Letter, QStringLiteral("K"), 3)), false);
+    makeAction(m_formatBar, QStringLiteral("actCut"), QStringLiteral("Wytnij do schowka"), QIcon::fromTheme(QStringLiteral("edit-cut"), drawnIcon(TGlyph::Letter, QStringLiteral("W"), 3)), false);
+    makeAction(m_formatBar, QStringLiteral("actPaste"), QStringLiteral("Wklej ze schowka"), QIcon::fromTheme(QStringLiteral("edit-paste"), drawnIcon(TGlyph::Letter, QStringLiteral("S"), 3)), false);
 
     m_fontName->setToolTip(QStringLiteral("Czcionka"));
     // Fonts the system lacks (a letter written elsewhere) still show their name.
@@ -164,6 +164,12 @@ TframeRTFEditor::TframeRTFEditor(QWidget *parent)
     m_fontBar->addWidget(m_fontSize);
     m_fontBar->addWidget(m_color);
 
+    // Small buttons, so both bars of the first row fit the notepad's 456 pixels and Save
+    // never hides behind an overflow arrow.
+    for (QToolBar *bar : {m_fileBar, m_formatBar, m_fontBar}) {
+        bar->setIconSize(QSize(16, 16));
+        bar->setMovable(false);
+    }
     auto *bars = new QVBoxLayout(m_toolbarPanel);
     bars->setContentsMargins(2, 2, 2, 2);
     bars->setSpacing(0);
