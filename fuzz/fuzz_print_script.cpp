@@ -58,8 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     printer.AddParam(2, QStringLiteral("tekst"));
     printer.Engine().setOutputMode(TMWPrintObject::omRecordOnly);
     printer.Engine().setShowProgress(false);
-    // Runaway documents end at the page limit; a lower one keeps each run short.
+    // Runaway documents end at the page limit and runaway calls at the command limit; lower
+    // ones keep each run short.
     printer.Engine().setPageLimit(200);
+    printer.setCommandLimit(50000);
     printer.Print();
     if (printer.Engine().totalPages() < 1 || printer.Engine().totalPages() > 200)
         std::abort();

@@ -153,7 +153,7 @@ bool TScriptPrinter::budgetExceeded()
 {
     if (m_abort)
         return true;
-    if (++m_executed > kMaxCommands) {
+    if (++m_executed > m_commandLimit) {
         noteStop(TScriptStop::CommandLimit);
         m_abort = true;
     } else if (m_engine.pageLimitReached()) {
@@ -180,7 +180,7 @@ QString TScriptPrinter::stopText() const
     case TScriptStop::PageLimit:
         return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 stron.").arg(kMaxPages);
     case TScriptStop::CommandLimit:
-        return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 wykonanych poleceń.").arg(kMaxCommands);
+        return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 wykonanych poleceń.").arg(m_commandLimit);
     case TScriptStop::RepeatLimit:
         return QStringLiteral("Wydruk przerwano: skrypt przekroczył limit %1 powtórzeń.").arg(kMaxRepetitions);
     case TScriptStop::CallDepth:

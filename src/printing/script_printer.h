@@ -106,6 +106,8 @@ public:
     // On (the default): a cut run ends with a warning box saying why, before the preview or
     // the printout. Off for callers that report stopText() themselves.
     void setWarnWhenCut(bool on) { m_warnWhenCut = on; }
+    // Fewer commands than kMaxCommands for callers that run many scripts in a row (fuzzing).
+    void setCommandLimit(qint64 commands) { m_commandLimit = commands; }
 
 private:
     struct TStep;
@@ -194,4 +196,5 @@ private:
     bool m_warnWhenCut = true;
     int m_callDepth = 0;
     qint64 m_executed = 0;
+    qint64 m_commandLimit = kMaxCommands;
 };
