@@ -5,6 +5,7 @@
 #include "error_log.h"
 #include "main_window.h"
 #include "orderly_end.h"
+#include "print_manager_service.h"
 
 #include "common/app_paths.h"
 #include "common/switches.h"
@@ -17,6 +18,7 @@
 #include "printing/print_fonts.h"
 #include "printing/print_setup.h"
 #include "printing/printers.h"
+#include "printing/ui/print_manager_window.h"
 #include "printing/ui/print_user_interface.h"
 #include "storage/document_database.h"
 #include "storage/ui/document_form_provider.h"
@@ -50,6 +52,9 @@ int RunPapyra(int argc, char **argv)
     TPrintUiImpl printUi;
     TPrinterChoice printerChoice;
     const TPrintSetupRegistration printSetup({&printUi, &printerChoice});
+    // The one print manager of the process; every form prints through it.
+    auto printManager = std::make_unique<TfrmPrintManager>();
+    RegisterPrintService(printManager.get());
     // Form layouts and print scripts name Windows fonts; their metric twins stand in.
     InstallFormFontSubstitutions();
     SetTestMode(SwitchPresent(QStringLiteral("/TESTMODE")));
@@ -63,6 +68,7 @@ int RunPapyra(int argc, char **argv)
 
     // No-go ends the process at once: no window, nothing saved.
     if (!StartupCheck(AppDir() + QStringLiteral("startup.ini"))) {
+        RegisterPrintService(nullptr);
         SetVarkoConfig(nullptr);
         SetUserInterface(nullptr);
         return 0;
@@ -103,6 +109,8 @@ int RunPapyra(int argc, char **argv)
     database.reset();
     DocumentServices::SetConditionDialogs(nullptr);
     DocumentServices::SetNoteEditorFactory({});
+    RegisterPrintService(nullptr);
+    printManager.reset();
     SetVarkoConfig(nullptr);
     SetUserInterface(nullptr);
     return status;

@@ -153,4 +153,42 @@ TEST(PrintCli, UnreadableParamsOrDataFileFailsWithoutPrinting)
     }
 }
 
+TEST(PrintCli, PrintParamsAsThePrintManagerHandsThem)
+{
+    TTestDir dir;
+    const QString values = dir.write(QStringLiteral("v.txt"),
+                                     Cp1250::encode(QStringLiteral("5=Kowalski\r\n0=pominięta\r\nx=y\r\n12=a=b\r\n2=żółw\r\n")));
+    const TCliRun plain = RunPapyraCli({QStringLiteral("print-params"), QStringLiteral("--values"), values});
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_EQ(plain.out, QStringLiteral("5=Kowalski\n12=a=b\n2=żółw\n"));
+    const TCliRun caps = RunPapyraCli({QStringLiteral("print-params"), QStringLiteral("--values"), values, QStringLiteral("--caps")});
+    EXPECT_EQ(caps.out, QStringLiteral("5=KOWALSKI\n12=A=B\n2=ŻÓŁW\n"));
+    EXPECT_EQ(RunPapyraCli({QStringLiteral("print-params")}).status, 2);
+    EXPECT_EQ(RunPapyraCli({QStringLiteral("print-params"), QStringLiteral("--values"), dir.file(QStringLiteral("none"))}).status, 1);
+}
+
+TEST(PrintCli, CalibrateShowsShiftsAndSaves)
+{
+    TTestDir dir;
+    const QString script = dir.write(QStringLiteral("s.scr"),
+                                     Cp1250::encode(QStringLiteral("NAME=Próba\r\nPAGE 0,0\r\nT=1,1|a\r\nPAGE 2.5,-1\r\n")));
+    const TCliRun show = RunPapyraCli({QStringLiteral("calibrate"), script, QStringLiteral("--move"), QStringLiteral("2:1.5:0"),
+                                       QStringLiteral("--move"), QStringLiteral("2:0:-0.5")});
+    ASSERT_EQ(show.status, 0) << show.err.toStdString();
+    EXPECT_EQ(show.out, QStringLiteral("1\t0.0\t0.0\t0.0\t0.0\n2\t2.5\t-1.0\t1.5\t-0.5\n"));
+    QString text;
+    ASSERT_TRUE(ReadCp1250File(script, text));
+    EXPECT_EQ(text, QStringLiteral("NAME=Próba\r\nPAGE 0,0\r\nT=1,1|a\r\nPAGE 2.5,-1\r\n")); // not saved
+
+    const TCliRun save = RunPapyraCli({QStringLiteral("calibrate"), script, QStringLiteral("--move"), QStringLiteral("2:1.5:0"),
+                                       QStringLiteral("--save")});
+    ASSERT_EQ(save.status, 0) << save.err.toStdString();
+    ASSERT_TRUE(ReadCp1250File(script, text));
+    EXPECT_EQ(text, QStringLiteral("NAME=Próba\r\nPAGE 0.00,0.00\r\nT=1,1|a\r\nPAGE 4.00,-1.00\r\n"));
+
+    EXPECT_EQ(RunPapyraCli({QStringLiteral("calibrate"), script, QStringLiteral("--move"), QStringLiteral("3:1:1")}).status, 1);
+    EXPECT_EQ(RunPapyraCli({QStringLiteral("calibrate"), script, QStringLiteral("--move"), QStringLiteral("2:x:1")}).status, 2);
+    EXPECT_EQ(RunPapyraCli({QStringLiteral("calibrate"), dir.file(QStringLiteral("none.scr"))}).status, 1);
+}
+
 } // namespace

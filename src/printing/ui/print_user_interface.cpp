@@ -3,6 +3,9 @@
 #include "printing/printers.h"
 #include "printing/ui/preview_window.h"
 #include "printing/ui/print_progress_window.h"
+#include "printing/ui/script_editor_window.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QDialog>
@@ -153,4 +156,11 @@ bool TPrintUiImpl::setupPrinter(TPrinterSettings &settings)
     settings.orientation = orientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
     settings.copies = copies->value();
     return true;
+}
+
+bool TPrintUiImpl::editScript(const QString &fileName)
+{
+    TfrmEditScript editor(QApplication::activeWindow());
+    editor.setFileName(fileName);
+    return editor.exec() == QDialog::Accepted;
 }

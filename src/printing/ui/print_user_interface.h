@@ -16,6 +16,7 @@ public:
     void setProgress(int position) override;
     void hideProgress() override;
     bool setupPrinter(TPrinterSettings &settings) override;
+    bool editScript(const QString &fileName) override;
 
 private:
     TPrintBarForm *m_bar = nullptr;
