@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,12 @@ TEST_F(PrintManager, SettingsMenuAndKeys)
     manager.show();
     QApplication::setActiveWindow(&manager);
     QTest::keyClick(manager.findChild<QLineEdit *>(QStringLiteral("edtLayoutFile")), Qt::Key_Return);
+    EXPECT_TRUE(manager.isVisible());
+    // Esc in the open settings menu closes the menu, not the window.
+    QTest::mouseClick(manager.findChild<QToolButton *>(QStringLiteral("btnSettings")), Qt::LeftButton);
+    ASSERT_TRUE(manager.settingsMenu()->isVisible());
+    QTest::keyClick(manager.settingsMenu(), Qt::Key_Escape);
+    EXPECT_FALSE(manager.settingsMenu()->isVisible());
     EXPECT_TRUE(manager.isVisible());
     press(&manager, Qt::Key_F2);
     EXPECT_FALSE(manager.isVisible());

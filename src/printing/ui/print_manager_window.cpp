@@ -437,8 +437,10 @@ void TfrmPrintManager::closeEvent(QCloseEvent *event)
 
 bool TfrmPrintManager::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter and Esc never reach the controls: Esc is the window's, Enter does nothing.
-    if (event->type() == QEvent::KeyPress) {
+    // Enter and Esc never reach the controls: Esc is the window's, Enter does nothing. An
+    // open pop-up (the settings menu, a list's drop-down) keeps its own keys.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;

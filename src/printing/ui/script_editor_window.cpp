@@ -11,6 +11,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QSignalBlocker>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -99,6 +101,11 @@ TfrmEditScript::TfrmEditScript(QWidget *parent, bool standAlone)
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(13);
     m_text->setFont(font);
+    {
+        // The list shows the face that stands in when "Lucida Console" is not installed.
+        const QSignalBlocker quiet(m_fonts);
+        m_fonts->setCurrentFont(QFont(QFontInfo(font).family()));
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
