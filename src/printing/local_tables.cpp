@@ -370,6 +370,23 @@ QString TLocalTables::tableFor(const QString &path, QString &problem)
     return name;
 }
 
+bool TLocalTables::createTable(const QString &name, const QStringList &columns, QSqlQuery &insert,
+                               QString &problem) const
+{
+    QSqlQuery create(QSqlDatabase::database(m_connection, false));
+    if (!execOrSay(create, QStringLiteral("CREATE TABLE ") + quoted(name) + QStringLiteral(" (")
+                               + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                   problem))
+        return false;
+    const QStringList marks(columns.size(), QStringLiteral("?"));
+    if (!insert.prepare(QStringLiteral("INSERT INTO ") + quoted(name) + QStringLiteral(" VALUES (")
+                        + marks.join(QLatin1Char(',')) + QLatin1Char(')'))) {
+        problem = insert.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 bool TLocalTables::loadDBase(const QString &path, const QString &name, QString &problem)
 {
     TDBaseTable table;
@@ -382,7 +399,6 @@ bool TLocalTables::loadDBase(const QString &path, const QString &name, QString &
         wanted.append(f.name);
     const QStringList columns = columnNames(wanted);
     QStringList definitions;
-    QStringList marks;
     for (qsizetype k = 0; k < columns.size(); ++k) {
         const TDBaseField &f = table.fields()[k];
         QString type = QStringLiteral("TEXT");
@@ -391,20 +407,10 @@ bool TLocalTables::loadDBase(const QString &path, const QString &name, QString &
         else if (f.type == 'L')
             type = QStringLiteral("INTEGER");
         definitions.append(quoted(columns[k]) + QLatin1Char(' ') + type);
-        marks.append(QStringLiteral("?"));
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery create(db);
-    if (!execOrSay(create, QStringLiteral("CREATE TABLE ") + quoted(name) + QStringLiteral(" (")
-                               + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                   problem))
+    QSqlQuery insert(QSqlDatabase::database(m_connection, false));
+    if (!createTable(name, definitions, insert, problem))
         return false;
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO ") + quoted(name) + QStringLiteral(" VALUES (")
-                        + marks.join(QLatin1Char(',')) + QLatin1Char(')'))) {
-        problem = insert.lastError().text();
-        return false;
-    }
     QVariantList values;
     while (table.next(values)) {
         for (qsizetype k = 0; k < values.size(); ++k)
@@ -457,27 +463,16 @@ bool TLocalTables::loadText(const QString &path, const QString &name, QString &p
         }
     }
     QStringList definitions;
-    QStringList marks;
     for (qsizetype k = 0; k < columns.size(); ++k) {
         if (!filled[k])
             types[k] = Text;
         definitions.append(quoted(columns[k])
                            + (types[k] == Integer ? QStringLiteral(" INTEGER")
                                                   : types[k] == Real ? QStringLiteral(" REAL") : QStringLiteral(" TEXT")));
-        marks.append(QStringLiteral("?"));
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery create(db);
-    if (!execOrSay(create, QStringLiteral("CREATE TABLE ") + quoted(name) + QStringLiteral(" (")
-                               + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                   problem))
+    QSqlQuery insert(QSqlDatabase::database(m_connection, false));
+    if (!createTable(name, definitions, insert, problem))
         return false;
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO ") + quoted(name) + QStringLiteral(" VALUES (")
-                        + marks.join(QLatin1Char(',')) + QLatin1Char(')'))) {
-        problem = insert.lastError().text();
-        return false;
-    }
     for (qsizetype r = 1; r < rows.size(); ++r) {
         for (qsizetype k = 0; k < columns.size(); ++k) {
             // Cells beyond a short row are empty; cells beyond the header are dropped.

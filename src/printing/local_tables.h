@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class QSqlQuery;
+
 class TLocalTables
 {
 public:
@@ -47,6 +49,8 @@ private:
     // The engine's name for a file, loading or attaching it when needed; empty on failure.
     QString tableFor(const QString &path, QString &problem);
     QString uniqueName(const QString &path) const;
+    // Creates the table of the column definitions and prepares the insert of one row.
+    bool createTable(const QString &name, const QStringList &columns, QSqlQuery &insert, QString &problem) const;
     bool loadDBase(const QString &path, const QString &name, QString &problem);
     bool loadText(const QString &path, const QString &name, QString &problem);
     bool attach(const QString &path, const QString &name, QString &problem);
