@@ -31,6 +31,7 @@ installed_checks() {
   local root=$1 label=$2
   local cli=$root/usr/bin/papyra-cli
   check "$label: papyra and papyra-cli in bin/" test -x "$root/usr/bin/papyra" -a -x "$cli"
+  check "$label: papyra-scripteditor in bin/" test -x "$root/usr/bin/papyra-scripteditor"
   check "$label: catalogue, layouts, scripts and the empty database in share/papyra" \
     test -f "$root/usr/share/papyra/forms.xml" -a -f "$root/usr/share/papyra/empty.gdb" \
          -a -f "$root/usr/share/papyra/Forms/zestawienie_vat.xml" -a -f "$root/usr/share/papyra/Druki/demo_rachunek.scr"
