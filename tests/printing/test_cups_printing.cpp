@@ -94,7 +94,7 @@ public:
     }
 
     // "" when the queue is ready, else why not.
-    QString start(const QString &ppd)
+    QString start(const QString &ppd, const QString &lpadmin)
     {
         const QString d = m_dir.path();
         for (const char *sub : {"spool", "tmp", "cache", "state", "out", "log", "pdfspool"})
@@ -137,7 +137,7 @@ public:
         }
         if (!QFileInfo::exists(socket()))
             return QStringLiteral("cupsd made no socket within 15 s: ") + errorLog();
-        const TRun admin = run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket(), QStringLiteral("-p"), m_queue,
+        const TRun admin = run(lpadmin, {QStringLiteral("-h"), socket(), QStringLiteral("-p"), m_queue,
                                                            QStringLiteral("-E"), QStringLiteral("-v"),
                                                            QStringLiteral("cups-pdf:/") + m_queue, QStringLiteral("-P"), ppd,
                                                            // Through cairo the PDF keeps real fonts on its way
@@ -184,7 +184,10 @@ TEST(CupsPrinting, PrintManagerPrintsCheckedPagesThroughACupsPdfQueue)
     const QString ppd = findPpd();
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"));
+    // Administration tools live in sbin, which a test's PATH may lack.
+    QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"));
+    if (lpadmin.isEmpty())
+        lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (!QFileInfo::exists(kCupsd) || !QFileInfo::exists(kBackend) || ppd.isEmpty() || pdfinfo.isEmpty()
         || pdftotext.isEmpty() || lpadmin.isEmpty())
         GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
@@ -192,7 +195,7 @@ TEST(CupsPrinting, PrintManagerPrintsCheckedPagesThroughACupsPdfQueue)
         GTEST_SKIP() << "the cups-pdf backend runs only for a cupsd started as root";
 
     TPrivateCups cups;
-    const QString problem = cups.start(ppd);
+    const QString problem = cups.start(ppd, lpadmin);
     ASSERT_TRUE(problem.isEmpty()) << "the private cupsd with a cups-pdf queue could not be set up: "
                                    << problem.toStdString();
     // The program's printers come from the CUPS server this variable names.
