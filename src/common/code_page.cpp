@@ -100,3 +100,107 @@ bool WriteCp1250File(const QString &fileName, const QString &text)
     f.write(Cp1250::encode(text));
     return f.commit();
 }
+
+// --- the ledger's code pages ----------------------------------------------------------
+
+namespace {
+
+// The bytes of ą ć ę ł ń ó ś ż ź Ą Ć Ę Ł Ń Ó Ś Ż Ź in each code page; for overstrike the
+// plain letter, which a backspace and the mark byte follow.
+constexpr int kLetters = 18;
+const unsigned char kRows[5][kLetters] = {
+    {'a', 'c', 'e', 'l', 'n', 'o', 's', 'z', 'z', 'A', 'C', 'E', 'L', 'N', 'O', 'S', 'Z', 'Z'},
+    {0x86, 0x8D, 0x91, 0x92, 0xA4, 0xA2, 0x9E, 0xA7, 0xA6, 0x8F, 0x95, 0x90, 0x9C, 0xA5, 0xA3, 0x98, 0xA1, 0xA0},
+    {0xA5, 0x86, 0xA9, 0x88, 0xE4, 0xA2, 0x98, 0xBE, 0xAB, 0xA4, 0x8F, 0xA8, 0x9D, 0xE3, 0xE0, 0x97, 0xBD, 0x8D},
+    {'a', 'c', 'e', 'l', 'n', 'o', 's', 'z', 'z', 'A', 'C', 'E', 'L', 'N', 'O', 'S', 'Z', 'Z'},
+    {0xB9, 0xE6, 0xEA, 0xB3, 0xF1, 0xF3, 0x9C, 0xBF, 0x9F, 0xA5, 0xC6, 0xCA, 0xA3, 0xD1, 0xD3, 0x8C, 0xAF, 0x8F},
+};
+const unsigned char kOverstrikeMarks[kLetters] = {0x2C, 0x27, 0x2C, 0x2F, 0x27, 0x27, 0x27, 0x27, 0x60,
+                                                  0x2C, 0x27, 0x2C, 0x2F, 0x27, 0x27, 0x27, 0x2D, 0x27};
+constexpr char kBackspace = 0x08;
+
+// Position of a byte among the letters of a single-byte code page, -1 when not one of them.
+struct TLetterIndex
+{
+    signed char pos[5][256];
+    TLetterIndex()
+    {
+        for (auto &row : pos)
+            for (auto &p : row)
+                p = -1;
+        for (int cp : {1, 2, 4})
+            for (int i = kLetters - 1; i >= 0; --i) // the first position wins
+                pos[cp][kRows[cp][i]] = static_cast<signed char>(i);
+    }
+};
+const TLetterIndex &letterIndex()
+{
+    static const TLetterIndex index;
+    return index;
+}
+
+// The overstrike letter at text[i..i+2], -1 when there is none.
+int overstrikeLetter(const QByteArray &text, qsizetype i)
+{
+    if (i + 2 >= text.size() || text[i + 1] != kBackspace)
+        return -1;
+    const unsigned char letter = static_cast<unsigned char>(text[i]);
+    const unsigned char mark = static_cast<unsigned char>(text[i + 2]);
+    for (int k = 0; k < kLetters; ++k)
+        if (kRows[3][k] == letter && kOverstrikeMarks[k] == mark)
+            return k;
+    return -1;
+}
+
+void appendLetter(QByteArray &out, int to, int k)
+{
+    out += char(kRows[to][k]);
+    if (to == LedgerCodePage::kOverstrike) {
+        out += kBackspace;
+        out += char(kOverstrikeMarks[k]);
+    }
+}
+
+} // namespace
+
+namespace LedgerCodePage {
+bool isValid(int codePage) { return codePage >= kPlain && codePage <= kWindows1250; }
+} // namespace LedgerCodePage
+
+QByteArray ConvertCodePage(int from, int to, const QByteArray &text)
+{
+    using namespace LedgerCodePage;
+    if (from == to || !isValid(from) || !isValid(to) || from == kPlain)
+        return text;
+    QByteArray out;
+    out.reserve(to == kOverstrike ? text.size() * 3 : text.size());
+    const TLetterIndex &index = letterIndex();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        int k = -1;
+        if (from == kOverstrike) {
+            k = overstrikeLetter(text, i);
+            if (k >= 0)
+                i += 2;
+        } else {
+            k = index.pos[from][static_cast<unsigned char>(text[i])];
+        }
+        if (k < 0)
+            out += text[i];
+        else
+            appendLetter(out, to, k);
+    }
+    return out;
+}
+
+QByteArray ConvertCodePage(int from, int to, const QByteArray &text, int capacity)
+{
+    QByteArray out = ConvertCodePage(from, to, text);
+    if (capacity >= 0 && out.size() > capacity)
+        out.truncate(capacity);
+    return out;
+}
+
+QString LedgerText(int codePage, const QByteArray &text)
+{
+    return Cp1250::decode(ConvertCodePage(codePage, LedgerCodePage::kWindows1250, text));
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The importers: non-visual components that gather values from outside the open form and
+// hand them over as lines "field number=value" in Results. Every importer's caption for the
+// importer menu is its class's "Description" class info (none: a script must give one).
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class TBaseDataImporter : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int PL READ PL WRITE setPL)
+    Q_PROPERTY(int FieldShift READ FieldShift WRITE setFieldShift)
+    Q_PROPERTY(QStringList Results READ Results)
+
+public:
+    explicit TBaseDataImporter(QObject *owner = nullptr);
+
+    int PL() const { return m_pl; }
+    void setPL(int pl) { m_pl = pl; }
+    int FieldShift() const { return m_fieldShift; }
+    void setFieldShift(int shift) { m_fieldShift = shift; }
+    const QStringList &Results() const { return m_results; }
+
+    // Clears Results and imports; anything thrown inside makes the import "not done" with
+    // no results.
+    bool Execute();
+
+    // Bytes in code page PL, converted to Windows-1250 unless PL is 4. An empty text
+    // removes the field's line.
+    virtual void SetString(int index, const QByteArray &text);
+    // A text that is already the program's own.
+    void SetText(int index, const QString &text);
+    virtual void SetFloat(int index, double value);
+    virtual void SetInteger(int index, qint64 value);
+    virtual void SetBoolean(int index, quint8 value);
+
+    // The class's menu caption; empty when it has none.
+    static QString Description(const QMetaObject *meta);
+
+protected:
+    virtual bool DoImport() = 0;
+    QStringList &results() { return m_results; }
+    // Sets the line of field number (no shift, no conversion); an empty value removes it.
+    void setResultLine(const QString &number, const QString &value);
+
+private:
+    int m_pl = 4;
+    int m_fieldShift = 0;
+    QStringList m_results;
+};
+
+// The base of the importers that read the ledger's files.
+class TLDGZXDataImporter : public TBaseDataImporter
+{
+    Q_OBJECT
+    Q_PROPERTY(QString LDGPath READ LDGPath WRITE setLDGPath)
+
+public:
+    explicit TLDGZXDataImporter(QObject *owner = nullptr);
+
+    // Always with a trailing separator.
+    QString LDGPath() const;
+    void setLDGPath(const QString &path) { m_ldgPath = path; }
+
+    // The 224-byte address block at offset of record as the fourteen values index..index+13.
+    // False (and nothing written) when the block does not fit the record.
+    virtual bool SetAddress(int index, const QByteArray &record, qsizetype offset);
+
+private:
+    QString m_ldgPath;
+};
