@@ -11,6 +11,7 @@
 #include "forms/standard_classes.h"
 #include "forms/form_factory.h"
 #include "storage/ui/search_view.h"
+#include "storage/ui/select_company_view.h"
 #include "storage/ui/document_list_view.h"
 #include "versioncheck/ui/version_check_window.h"
 
@@ -21,7 +22,7 @@ void RegisterBuiltInForms(TZeltoFormList *forms)
     RegisterBaseForm(list);
     list->RegisterForm<TfrmEdytor>(QString(), QStringLiteral("RTF Editor"));
     list->RegisterForm<TfrmErrorLog>(QStringLiteral("Error Log"), QString());
-    // 4 TfrmSelectLDG comes with the company selection.
+    list->RegisterForm<TfrmSelectLDG>(QStringLiteral("Wybierz firmę"), QString());
     list->RegisterForm<TfrmHelp>(QStringLiteral("Help Viewer"), QString());
     list->RegisterForm<TfrmForms>(QStringLiteral("Forms"), QString());
     list->RegisterForm<TfrmVarko>(QString(), QStringLiteral("Application Main Form"));

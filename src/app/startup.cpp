@@ -22,6 +22,7 @@
 #include "printing/ui/print_user_interface.h"
 #include "storage/document_database.h"
 #include "storage/ui/document_form_provider.h"
+#include "storage/ui/import_service.h"
 #include "versioncheck/ui/version_check_window.h"
 #include "widgets/message_windows.h"
 #include "widgets/window_helpers.h"
@@ -86,6 +87,9 @@ int RunPapyra(int argc, char **argv)
     auto database = std::make_unique<TFormsDatabase>(nullptr, &config, &documentForms);
     database->OnRepaint = [window = mainWindow.get()] { window->repaint(); };
     TVarkoDatabaseLink databaseLink(database.get());
+    // F11 in a form: its import engine, the windows importers open, the stored documents
+    // the document importer copies from.
+    const TImportServiceRegistration importService(database.get());
     mainWindow->setDatabase(&databaseLink);
     // A request from outside to end the program ends it in order. The database client puts
     // its own handlers in at its first connection, so ours go back in after every open.

@@ -886,14 +886,25 @@ void TZeltoBaseForm::PrintWith(const QString &path)
     manager->ShowDialog();
 }
 
+void TZeltoBaseForm::setImporterInitialize(std::function<bool(QObject *importer)> handler)
+{
+    m_importerInitialize = std::move(handler);
+    if (m_importEngine)
+        m_importEngine->SetImporterInitialize(m_importerInitialize);
+}
+
 void TZeltoBaseForm::ImportData()
 {
-    std::unique_ptr<IDocumentImportEngine> engine = DocumentServices::CreateImportEngine(this);
-    if (!engine)
-        return;
-    engine->SetScriptFile(m_importFile);
+    if (!m_importEngine) {
+        m_importEngine = DocumentServices::CreateImportEngine(this);
+        if (!m_importEngine)
+            return;
+        m_importEngine->SetImporterInitialize(m_importerInitialize);
+    }
+    CommitFocusedField();
+    m_importEngine->SetScriptFile(m_importFile);
     QString results;
-    if (engine->Execute(this, results))
+    if (m_importEngine->Execute(this, results))
         ApplyFieldValues(results);
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     bool ImportEnabled() const { return m_importEnabled; }
     // Either value turns import on: documents of every type may import once asked to.
     void setImportEnabled(bool);
+    // Asked before each importer of the form's import engine runs (the document database
+    // sets it on every form it prepares).
+    void setImporterInitialize(std::function<bool(QObject *importer)> handler);
     TPageControl *Pages() const { return m_pages; }
 
     // --- fields ---
@@ -266,6 +270,10 @@ private:
     QAction *m_actHelp = nullptr;
     QAction *m_actNote = nullptr;
     QAction *m_actImport = nullptr;
+    // The form's one import engine, made at the first import and kept, so its choice and
+    // variables carry over to the next run.
+    std::unique_ptr<IDocumentImportEngine> m_importEngine;
+    std::function<bool(QObject *importer)> m_importerInitialize;
     QAction *m_actTest = nullptr;
     QAction *m_helpSpacer = nullptr;
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
 class TConditionDialogs;
 
@@ -35,6 +36,8 @@ class IDocumentImportEngine
 public:
     virtual ~IDocumentImportEngine() = default;
     virtual void SetScriptFile(const QString &fileName) = 0;
+    // Asked before each importer runs; none: every importer may run.
+    virtual void SetImporterInitialize(std::function<bool(QObject *importer)> handler) = 0;
     // Runs the import for form; true with the resulting field-values text in results.
     virtual bool Execute(QWidget *form, QString &results) = 0;
 };

@@ -1,6 +1,6 @@
 #include "importer_initialization.h"
 
-#include "data_importer.h"
+#include "ledger_importer.h"
 #include "ledger_directory_picker.h"
 #include "ledger_files.h"
 

@@ -1,5 +1,7 @@
 #include "document_database.h"
 
+#include "import/importer_initialization.h"
+
 #include "storage/firebird_environment.h"
 
 #include "common/app_paths.h"
@@ -9,6 +11,8 @@
 #include "common/switches.h"
 #include "common/shared_routines.h"
 #include "common/configuration.h"
+
+#include <QPointer>
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -583,12 +587,29 @@ void TFormsDatabase::PrepareForm(IDocumentForm *form)
 {
     if (!form)
         return;
+    // The form may outlive the module at the end of the program.
+    form->setImporterInitialize([database = QPointer<TFormsDatabase>(this)](QObject *importer) {
+        return database ? database->ImporterInitialize(importer) : false;
+    });
     TVarkoConfig *c = config();
     if (!c)
         return;
     form->setImportEnabled(c->UseLDGZX() || !c->Oktan2KPath().isEmpty());
     form->setConfirmEscape(c->ConfirmCancelDocument());
     form->setOnClickExpand(c->OnClickExpandIsCool());
+}
+
+bool TFormsDatabase::ImporterInitialize(QObject *importer)
+{
+    TVarkoConfig *c = config();
+    if (!c)
+        return true;
+    TImporterSettings settings;
+    settings.codePage = c->LDGPL();
+    settings.companyDirectory = c->CompanyDirectory();
+    settings.ledgerPath = c->LDGPath();
+    settings.oktanPath = c->Oktan2KPath();
+    return InitializeImporter(importer, settings);
 }
 
 bool TFormsDatabase::loadFormFromCurrentRow(IDocumentForm *form, int &id)

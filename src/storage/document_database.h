@@ -116,6 +116,10 @@ public:
     bool DeleteDocument();
     bool SaveDocument(IDocumentForm *form, bool append);
     void PrepareForm(IDocumentForm *form);
+    // Sets a ledger importer's code page and company directory (letting the user pick a
+    // company when the directory is none) and the earlier program's importer its directory;
+    // true when the importer may run.
+    bool ImporterInitialize(QObject *importer);
     void OpenSelection(const QString &formID);
     QString GetShortComment();
     void SetShortComment(const QString &text);

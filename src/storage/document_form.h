@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 class IDocumentForm
 {
 public:
@@ -37,6 +41,8 @@ public:
     virtual void setImportEnabled(bool value) = 0;
     virtual void setConfirmEscape(bool value) = 0;
     virtual void setOnClickExpand(bool value) = 0;
+    // Asked before each importer of the form's import engine runs: true when it may run.
+    virtual void setImporterInitialize(std::function<bool(QObject *importer)> handler) { (void)handler; }
 
     // Shows the window modally; true when it was closed with OK.
     virtual bool ShowModalOK() = 0;

@@ -590,3 +590,46 @@ TEST_F(DocumentsInTheProgram, TheNotepadOpensFromTheCatalogue)
     EXPECT_EQ(saved.toPlainText(), QStringLiteral("Szanowni Państwo"));
     EXPECT_TRUE(notepad->isVisible());
 }
+
+TEST_F(DocumentsInTheProgram, ALedgerCompanyChosenByTypingChangesTheStripAndItsDatabase)
+{
+    // Mazovia company list: "Łódź" is 9C A2 64 A6.
+    auto record = [](const QByteArray &name, const QByteArray &directory) {
+        QByteArray r(103, '\0');
+        r[0] = char(name.size());
+        r.replace(1, name.size(), name);
+        r[32] = char(directory.size());
+        r.replace(33, directory.size(), directory);
+        return r.left(103);
+    };
+    dir.write(QStringLiteral("ldg/SPISFIRM.DAT"), record("Alfa", "ALFA") + record("Kowalski \x9C\xA2\x64\xA6", "KOWAL"));
+    QDir().mkpath(dir.file(QStringLiteral("ldg/KOWAL")));
+    SetCommandLineParameters({QStringLiteral("/LDG")});
+    config->setDatabaseCommon(false);
+    config->setLDGPath(dir.file(QStringLiteral("ldg")));
+    config->setLDGPL(1);
+    SetVarkoConfig(config.get());
+    {
+        TProgramRun run(config.get());
+        run.select(QStringLiteral("Wybierz firmę..."));
+        QWidget *view = run.window->currentView();
+        ASSERT_NE(view, nullptr);
+        auto *grid = view->findChild<QWidget *>(QStringLiteral("Lista"));
+        ASSERT_NE(grid, nullptr);
+        const QString before = run.window->companyLabel()->text();
+
+        DialogSeam::clear();
+        DialogSeam::presetBoxAnswer(mrNo);
+        grid->setFocus();
+        QTest::keyClicks(grid, QStringLiteral("kow"));
+        EXPECT_NE(run.window->companyLabel()->text(), before);
+        EXPECT_EQ(run.window->companyLabel()->text(), QStringLiteral(" Bieżąca firma: Kowalski Łódź, Katalog: KOWAL"));
+        EXPECT_EQ(config->CompanyName(), QStringLiteral("Kowalski Łódź"));
+        // One database per company: the company has none yet, so the program asks.
+        ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+        EXPECT_TRUE(DialogSeam::shownBoxes().first().text.startsWith(QStringLiteral("W katalogu firmy Kowalski Łódź")));
+        EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("ldg/KOWAL/firma.gdb"))));
+    }
+    SetVarkoConfig(nullptr);
+    SetCommandLineParameters({});
+}

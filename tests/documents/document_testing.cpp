@@ -42,6 +42,7 @@ public:
     {
     }
     void SetScriptFile(const QString &f) override { m_log->scripts << f; }
+    void SetImporterInitialize(std::function<bool(QObject *)>) override {}
     bool Execute(QWidget *, QString &results) override
     {
         results = m_log->results;

@@ -2,6 +2,7 @@
 #include "ledger_tree.h"
 
 #include "import/form_importer.h"
+#include "import/ledger_importer.h"
 #include "import/import_dialogs.h"
 #include "import/importer_classes.h"
 #include "import/importer_initialization.h"

@@ -30,6 +30,11 @@ void TBaseFormDocument::NewDocument() { if (m_form) m_form->NewDocument(); }
 void TBaseFormDocument::setImportEnabled(bool value) { if (m_form) m_form->setImportEnabled(value); }
 void TBaseFormDocument::setConfirmEscape(bool value) { if (m_form) m_form->setConfirmEscape(value); }
 void TBaseFormDocument::setOnClickExpand(bool value) { if (m_form) m_form->setOnClickExpand(value); }
+void TBaseFormDocument::setImporterInitialize(std::function<bool(QObject *)> handler)
+{
+    if (m_form)
+        m_form->setImporterInitialize(std::move(handler));
+}
 
 bool TBaseFormDocument::ShowModalOK()
 {

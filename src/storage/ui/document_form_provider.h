@@ -41,6 +41,7 @@ public:
     void setImportEnabled(bool value) override;
     void setConfirmEscape(bool value) override;
     void setOnClickExpand(bool value) override;
+    void setImporterInitialize(std::function<bool(QObject *importer)> handler) override;
     bool ShowModalOK() override;
 
     TZeltoBaseForm *form() const { return m_form; }

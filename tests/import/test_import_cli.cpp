@@ -1,0 +1,99 @@
+// papyra-cli's ledger, importer and import commands as automation sees them.
+
+#include "ledger_tree.h"
+#include "test_support.h"
+
+#include "common/code_page.h"
+
+#include <gtest/gtest.h>
+
+using namespace LedgerTree;
+
+namespace {
+const QString kDemoId = QStringLiteral("{B1FF78B0-EF47-4B06-AB8B-AF67AA13B122}");
+}
+
+TEST(ImportCli, LedgerConversionsDatesAndCompanies)
+{
+    const struct
+    {
+        QStringList args;
+        const char *out;
+    } cases[] = {
+        {{QStringLiteral("convert"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("9C"), QStringLiteral("a2"),
+          QStringLiteral("64"), QStringLiteral("A6")},
+         "A3 F3 64 9F\n"},
+        {{QStringLiteral("convert"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("BF")}, "7A 08 27\n"},
+        {{QStringLiteral("convert"), QStringLiteral("2"), QStringLiteral("1")}, "\n"},
+        {{QStringLiteral("date"), QStringLiteral("1F0CD707")}, "31.12.2007\n"},
+        {{QStringLiteral("date"), QStringLiteral("050307D7")}, "  .  .    \n"}, // year 0xD707
+        {{QStringLiteral("date"), QStringLiteral("00000000")}, "  .  .    \n"},
+    };
+    for (const auto &c : cases) {
+        const TCliRun r = RunPapyraCli(QStringList{QStringLiteral("ledger")} + c.args);
+        EXPECT_EQ(r.status, 0) << c.args.join(QLatin1Char(' ')).toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromUtf8(c.out)) << c.args.join(QLatin1Char(' ')).toStdString();
+    }
+
+    TTestDir dir;
+    // CP-852: Ł 9D, ó A2, ź AB.
+    dir.write(QStringLiteral("ldg/spisfirm.dat"), companyRecord("\x9D\xA2\x64\xAB", "LODZ") + companyRecord("Beta", "B"));
+    const TCliRun list = RunPapyraCli({QStringLiteral("ledger"), QStringLiteral("companies"), dir.file(QStringLiteral("LDG")),
+                                       QStringLiteral("--pl"), QStringLiteral("2")});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, QStringLiteral("Łódź\tLODZ\nBeta\tB\n"));
+
+    for (const QStringList &bad : QList<QStringList>{{QStringLiteral("convert"), QStringLiteral("1"), QStringLiteral("9")},
+                                                     {QStringLiteral("convert"), QStringLiteral("1"), QStringLiteral("4"),
+                                                      QStringLiteral("ZZ")},
+                                                     {QStringLiteral("date"), QStringLiteral("1F0C")},
+                                                     {QStringLiteral("nothing")}}) {
+        const TCliRun r = RunPapyraCli(QStringList{QStringLiteral("ledger")} + bad);
+        EXPECT_EQ(r.status, 2) << bad.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(ImportCli, ImporterAndScriptOverAStoredDocument)
+{
+    TTestDir dir;
+    const QString db = dir.file(QStringLiteral("firma.gdb"));
+    ASSERT_EQ(RunPapyraCli({QStringLiteral("db"), QStringLiteral("create"), db}).status, 0);
+    dir.write(QStringLiteral("values.txt"),
+              Cp1250::encode(QStringLiteral("1=123-456-78-90\r\n2=Łódź Trans\r\n3=4\r\n4=2007\r\n41=12.50\r\n")));
+    const TCliRun add = RunPapyraCli({QStringLiteral("db"), QStringLiteral("add"), db, QStringLiteral("--form-id"), kDemoId,
+                                      QStringLiteral("--category"), QStringLiteral("VAT"), QStringLiteral("--values"),
+                                      dir.file(QStringLiteral("values.txt"))});
+    ASSERT_EQ(add.status, 0) << add.err.toStdString();
+
+    const TCliRun importer = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("tformimporter"),
+                                           QStringLiteral("--database"), db, QStringLiteral("--set"),
+                                           QStringLiteral("FormID=") + kDemoId, QStringLiteral("--answer"),
+                                           QStringLiteral("1")});
+    EXPECT_EQ(importer.status, 0) << importer.err.toStdString();
+    EXPECT_EQ(importer.out, QStringLiteral("1=123-456-78-90\n2=Łódź Trans\n3=4\n4=2007\n41=12.50\n"));
+
+    // Esc in the pick window, and a window left without an answer, import nothing.
+    for (const QStringList &answers : {QStringList{QStringLiteral("--answer"), QStringLiteral("0")}, QStringList{}}) {
+        const TCliRun r = RunPapyraCli(QStringList{QStringLiteral("importer"), QStringLiteral("TFormImporter"),
+                                                   QStringLiteral("--database"), db, QStringLiteral("--set"),
+                                                   QStringLiteral("FormID=") + kDemoId}
+                                       + answers);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+
+    // The demo form's own import script: the next month, the surplus carried forward.
+    const TCliRun script = RunPapyraCli({QStringLiteral("import"),
+                                         qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/Forms/zestawienie_vat.imp"),
+                                         QStringLiteral("--database"), db, QStringLiteral("--answer"), QStringLiteral("1")});
+    EXPECT_EQ(script.status, 0) << script.err.toStdString();
+    EXPECT_EQ(script.out, QStringLiteral("1=123-456-78-90\n2=Łódź Trans\n3=5\n4=2007\n23=12.5\n"));
+
+    const TCliRun unknown = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TNoSuchImporter")});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("Nieznany importer")));
+    const TCliRun missing = RunPapyraCli({QStringLiteral("import"), dir.file(QStringLiteral("none.imp"))});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(RunPapyraCli({QStringLiteral("importer"), QStringLiteral("X"), QStringLiteral("--pl")}).status, 2);
+}
