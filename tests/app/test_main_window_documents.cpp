@@ -609,6 +609,14 @@ TEST_F(DocumentsInTheProgram, ALedgerCompanyChosenByTypingChangesTheStripAndItsD
     config->setLDGPath(dir.file(QStringLiteral("ldg")));
     config->setLDGPL(1);
     SetVarkoConfig(config.get());
+    struct TRestore
+    {
+        ~TRestore()
+        {
+            SetVarkoConfig(nullptr);
+            SetCommandLineParameters({});
+        }
+    } restore;
     {
         TProgramRun run(config.get());
         run.select(QStringLiteral("Wybierz firmę..."));
@@ -626,10 +634,11 @@ TEST_F(DocumentsInTheProgram, ALedgerCompanyChosenByTypingChangesTheStripAndItsD
         EXPECT_EQ(run.window->companyLabel()->text(), QStringLiteral(" Bieżąca firma: Kowalski Łódź, Katalog: KOWAL"));
         EXPECT_EQ(config->CompanyName(), QStringLiteral("Kowalski Łódź"));
         // One database per company: the company has none yet, so the program asks.
-        ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+        QStringList shown;
+        for (const TShownBox &box : DialogSeam::shownBoxes())
+            shown << box.text;
+        ASSERT_EQ(DialogSeam::shownBoxes().size(), 1) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(DialogSeam::shownBoxes().first().text.startsWith(QStringLiteral("W katalogu firmy Kowalski Łódź")));
         EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("ldg/KOWAL/firma.gdb"))));
     }
-    SetVarkoConfig(nullptr);
-    SetCommandLineParameters({});
 }

@@ -71,7 +71,11 @@ TEST_F(CompanySelection, TypingInTheGridMakesTheFirstMatchingCompanyCurrent)
     EXPECT_EQ(view.grid()->objectName(), QStringLiteral("Lista"));
     EXPECT_EQ(view.searchField()->objectName(), QStringLiteral("ed_SeekCompanyName"));
 
+    // Entering the list makes no company current; the first row only stands selected.
     view.grid()->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(view.grid()->currentRow(), 0);
     // "kow" is in "Bar Kowalski" and in "Krakowska": the first in list order wins at once.
     QTest::keyClicks(view.grid(), QStringLiteral("kow"));
     EXPECT_EQ(view.searchField()->text(), QStringLiteral("kow"));
@@ -98,6 +102,11 @@ TEST_F(CompanySelection, TypingInTheGridMakesTheFirstMatchingCompanyCurrent)
     view.grid()->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(view.searchField()->text().isEmpty());
+
+    // The first row, already selected, is made current by typing too.
+    QTest::keyClicks(view.searchField(), QStringLiteral("alf"));
+    EXPECT_EQ(view.CompanyName(), QStringLiteral("Alfa"));
+    view.grid()->setFocus();
 
     view.Disconnect();
     EXPECT_TRUE(view.CompanyName().isEmpty());

@@ -81,6 +81,8 @@ TfrmSelectLDG::TfrmSelectLDG(QWidget *parent, TVarkoConfig *config)
                 if (row != previousRow)
                     rowSelected(row);
             });
+    // A click on the row that is already selected makes it current again after a disconnect.
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { rowSelected(row); });
     connect(m_search, &QLineEdit::textChanged, this, &TfrmSelectLDG::searchChanged);
 
     if (TVarkoConfig *c = this->config()) {
@@ -121,6 +123,10 @@ void TfrmSelectLDG::LoadList()
     }
     m_grid->setUpdatesEnabled(true);
     m_count = int(companies.size());
+    // The first row stands selected, as in any list, without becoming current: merely
+    // entering the list must not switch the company (nor ask for its database).
+    if (m_count > 0)
+        m_grid->setCurrentCell(0, kNameColumn);
     m_loading = false;
     if (!whole)
         ReportUnhandledError(QStringLiteral("Błąd odczytu listy firm LDG_ZX: ") + m_ldgPath + m_ldgFile);
@@ -134,7 +140,10 @@ void TfrmSelectLDG::rowSelected(int row)
         const QTableWidgetItem *name = m_grid->item(row, kNameColumn);
         const QTableWidgetItem *directory = m_grid->item(row, kDirectoryColumn);
         const QString code = directory ? directory->text() : QString();
-        m_companyDirectory = IncludeTrailingBackslash(m_ldgPath + code);
+        const QString companyDirectory = IncludeTrailingBackslash(m_ldgPath + code);
+        if (companyDirectory == m_companyDirectory)
+            return;
+        m_companyDirectory = companyDirectory;
         m_companyName = name ? name->text() : QString();
         m_current->setText(m_companyName);
         if (TVarkoConfig *c = config()) {
@@ -172,6 +181,8 @@ void TfrmSelectLDG::searchChanged(const QString &text)
         if (item && item->text().toUpper().contains(wanted)) {
             if (m_grid->currentRow() != r)
                 m_grid->setCurrentCell(r, kNameColumn);
+            else
+                rowSelected(r);
             return;
         }
     }
