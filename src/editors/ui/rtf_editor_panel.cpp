@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -272,7 +271,7 @@ void TframeRTFEditor::setBullets(bool on)
             list.setIndent(1);
             cursor.createList(list);
         }
-    } else if (QTextList *list = cursor.currentList()) {
+    } else if (cursor.currentList()) {
         // Every paragraph of the selection leaves its list.
         const int end = cursor.selectionEnd();
         QTextBlock block = m_editor->document()->findBlock(cursor.selectionStart());
@@ -286,7 +285,6 @@ void TframeRTFEditor::setBullets(bool on)
             }
             block = block.next();
         }
-        Q_UNUSED(list);
     }
     cursor.endEditBlock();
     UpdateToolbars();
