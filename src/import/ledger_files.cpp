@@ -156,7 +156,9 @@ TLedgerRecordFile::TLedgerRecordFile(const QString &directory, const QString &fi
         m_status = Unreadable;
         return;
     }
-    m_data = f.read(kMaxFileSize + 1);
+    // The size was checked above; a file that grew meanwhile is refused rather than read on.
+    // (Reading with the bound as the length would make room for the whole bound each time.)
+    m_data = f.readAll();
     if (m_data.size() > kMaxFileSize) {
         m_data.clear();
         m_status = Unreadable;
