@@ -549,6 +549,17 @@ void TMWPrintObject::DrawLine(int penWidth, bool inMM, double y2, double x2, dou
     record(c);
 }
 
+void TMWPrintObject::DrawLineMM(double penMM, double y2, double x2, double y1, double x1)
+{
+    if (!m_open || !m_recording)
+        return;
+    TMWPrintCommand c = boxCommand(cmdLine, x1, y1, x2, y2);
+    c.i1 = 0;
+    c.flag = true;
+    c.v[4] = penMM > 0 ? penMM / 25.4 : 0;
+    record(c);
+}
+
 void TMWPrintObject::DrawRect(int penWidth, bool inMM, double bottom, double right, double top, double left)
 {
     if (!m_open || penWidth == 0)
@@ -738,7 +749,13 @@ void TMWPrintObject::replay(QPainter &painter, const TMWPrintCommand &c, TReplay
 
     switch (c.code) {
     case cmdLine:
-        painter.setPen(pen(c.i1, c.flag, st.pen));
+        if (c.v[4] > 0) {
+            QPen p = pen(0, true, st.pen);
+            p.setWidthF(c.v[4] * sx);
+            painter.setPen(p);
+        } else {
+            painter.setPen(pen(c.i1, c.flag, st.pen));
+        }
         painter.drawLine(QPointF(c.v[0] * sx, c.v[1] * sy), QPointF(c.v[2] * sx, c.v[3] * sy));
         break;
     case cmdFont:
@@ -951,6 +968,19 @@ bool TMWPrintObject::PrintRecorded()
         device.setCopyCount(copyCount);
         device.setPageSize(pageSizeOf(m_paperSize));
         device.setPageOrientation(m_orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        switch (m_duplex) {
+        case dxVertical:
+            device.setDuplex(QPrinter::DuplexLongSide);
+            break;
+        case dxHorizontal:
+            device.setDuplex(QPrinter::DuplexShortSide);
+            break;
+        case dxNone:
+            device.setDuplex(QPrinter::DuplexNone);
+            break;
+        case dxDefault:
+            break;
+        }
         const QPageLayout layout = device.pageLayout();
         const double dpi = device.resolution();
         const QSizeF paper = layout.fullRect(QPageLayout::Inch).size();
@@ -980,7 +1010,9 @@ QString TMWPrintObject::describe(const TMWPrintCommand &c)
 {
     switch (c.code) {
     case cmdLine:
-        return QStringLiteral("line %1 %2 %3 %4 %5").arg(mm(c.v[0]), mm(c.v[1]), mm(c.v[2]), mm(c.v[3]), penText(c.i1, c.flag));
+        return QStringLiteral("line %1 %2 %3 %4 %5")
+            .arg(mm(c.v[0]), mm(c.v[1]), mm(c.v[2]), mm(c.v[3]),
+                 c.v[4] > 0 ? mm(c.v[4]) + QStringLiteral("mm") : penText(c.i1, c.flag));
     case cmdNextLine:
         return QStringLiteral("nextline");
     case cmdGraphic:

@@ -28,6 +28,9 @@ class TPrinterChoice;
 enum TMeasurement { mtInches, mtMM, mtPixels };
 enum TStartPercent { P2_Sixty, P3_Seventy, P4_Eighty, P5_Ninety, P6_Full };
 enum TMWOrientation { poPortrait, poLandscape };
+// Two-sided printing of a print job: the printer's own setting, along the long edge
+// (vertical), along the short edge (horizontal), one-sided.
+enum TMWDuplex { dxDefault, dxVertical, dxHorizontal, dxNone };
 
 // Font style bits as the scripts write them (B, I, U, S).
 enum TMWFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -231,6 +234,8 @@ public:
     bool autoPageFeed() const { return m_autoPageFeed; }
     void setAutoPageFeed(bool on) { m_autoPageFeed = on; }
     int lineWidthFactor() const { return m_lineWidthFactor; }
+    TMWDuplex duplex() const { return m_duplex; }
+    void setDuplex(TMWDuplex duplex) { m_duplex = duplex; }
     void setLineWidthFactor(int f) { m_lineWidthFactor = f; }
     // The copies a print makes: the engine's own when set, else the printer choice's.
     int copies() const;
@@ -305,6 +310,9 @@ public:
 
     // ---- shapes and pictures ----
     void DrawLine(int penWidth, bool inMM, double y2, double x2, double y1, double x1);
+    // A line whose pen is a length in millimetres, fractions included (report templates
+    // frame their boxes with pens such as 0.2 mm); 0 or less: the thinnest line.
+    void DrawLineMM(double penMM, double y2, double x2, double y1, double x1);
     void DrawRect(int penWidth, bool inMM, double bottom, double right, double top, double left);
     void DrawRoundRect(int penWidth, bool inMM, double radius, double bottom, double right, double top, double left);
     void FillBox(int frameWidth, const QColor &fill, double bottom, double right, double top, double left);
@@ -383,6 +391,7 @@ private:
     TMeasurement m_measurement = mtInches;
     bool m_autoPageFeed = true;
     int m_lineWidthFactor = 1;
+    TMWDuplex m_duplex = dxDefault;
     std::optional<int> m_copies;
     TOutputMode m_outputMode = omDevice;
     QString m_printerName;

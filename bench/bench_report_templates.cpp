@@ -1,0 +1,220 @@
+// libs: printing printing_ui Qt6::Widgets
+// Report templates against their speed targets: a four-page template of 500 objects loaded
+// and prepared (< 20 ms), written to PDF (< 150 ms), its preview opened to the first page
+// (< 200 ms); the designer following the mouse on a page of 500 objects (no frame > 16 ms).
+
+#include "printing/report_template_engine.h"
+#include "printing/report_template_variables.h"
+#include "printing/ui/preview_window.h"
+#include "printing/ui/template_page_view.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray smallPng()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// pages × perPage objects: texts with expressions and frames, plain labels, lines,
+// rectangles, check boxes, now and then a bar code or a picture.
+TReportTemplate makeTemplate(int pages, int perPage)
+{
+    TReportTemplate t;
+    t.name = u"Benchmark"_s;
+    const QByteArray png = smallPng();
+    for (int p = 0; p < pages; ++p) {
+        TTemplatePage page;
+        for (int i = 0; i < perPage; ++i) {
+            TTemplateObject o;
+            o.name = u"O%1_%2"_s.arg(p).arg(i);
+            const double x = (i / 50) * 62;
+            const double y = (i % 50) * 5.4;
+            o.rect = QRectF(x, y, 60, 5);
+            switch (i % 8) {
+            case 0:
+                o.text = u"[NIP3223(<1>)] [<%1>]"_s.arg(i % 20 + 1);
+                o.frame = tfAll;
+                break;
+            case 1:
+                o.text = u"[FORMAT(<%1> + <%2>, '###,###,##0.00')]"_s.arg(i % 20 + 1).arg(i % 7 + 1);
+                o.hAlign = TTemplateHAlign::Right;
+                o.fill = QColor(230, 230, 230);
+                break;
+            case 2:
+                o.text = u"Etykieta pola numer %1 z dłuższym opisem, który się zawija"_s.arg(i);
+                o.fontSize = 7;
+                break;
+            case 3:
+                o.kind = TTemplateObjectKind::Line;
+                o.rect.setHeight(0);
+                break;
+            case 4:
+                o.kind = TTemplateObjectKind::Rectangle;
+                o.frame = tfAll;
+                o.fill = QColor(245, 245, 200);
+                break;
+            case 5:
+                o.kind = TTemplateObjectKind::CheckBox;
+                o.rect.setSize(QSizeF(4, 4));
+                o.frame = tfAll;
+                o.text = u"<%1> > 100"_s.arg(i % 20 + 1);
+                break;
+            case 6:
+                if (i % 48 == 6) {
+                    o.kind = TTemplateObjectKind::Barcode;
+                    o.text = u"'5901234123457'"_s;
+                } else if (i % 48 == 14) {
+                    o.kind = TTemplateObjectKind::Picture;
+                    o.picture = png;
+                } else {
+                    o.text = u"[IF(<shaddows>, UPPER(<2>), <2>)]"_s;
+                    o.fontStyle = 1;
+                }
+                break;
+            default:
+                o.text = u"strona [PAGE] z [TOTALPAGES]: [<wer>]"_s;
+                o.condition = u"<shaddows>"_s;
+                break;
+            }
+            page.objects.push_back(o);
+        }
+        t.pages.push_back(page);
+    }
+    return t;
+}
+
+struct TBenchTemplate
+{
+    QTemporaryDir dir;
+    QString file = dir.path() + u"/bench.fr3"_s;
+    TBenchTemplate()
+    {
+        QString error;
+        makeTemplate(4, 125).save(file, error);
+    }
+};
+
+TBenchTemplate &bench()
+{
+    static TBenchTemplate b;
+    return b;
+}
+
+void setVariables(TReportTemplateEngine &engine)
+{
+    QString data;
+    for (int i = 1; i <= 20; ++i)
+        data += u"%1=%2\r\n"_s.arg(i).arg(i == 1 ? u"1234567890"_s : i == 2 ? u"Kowalski"_s : QString::number(i * 123.45, 'f', 2));
+    TTemplateVariableOptions options;
+    options.version = u"4.00"_s;
+    for (const auto &[name, value] : TemplateReportVariables(data, options))
+        engine.SetVariable(name, value);
+}
+
+void BM_TemplateLoadAndPrepare(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TReportTemplateEngine engine;
+        if (!engine.LoadFromFile(bench().file))
+            state.SkipWithError(engine.lastError().toStdString());
+        setVariables(engine);
+        if (!engine.PrepareReport())
+            state.SkipWithError(engine.lastError().toStdString());
+    }
+}
+BENCHMARK(BM_TemplateLoadAndPrepare)->Unit(benchmark::kMillisecond);
+
+void BM_TemplatePdf(benchmark::State &state)
+{
+    TReportTemplateEngine engine;
+    engine.LoadFromFile(bench().file);
+    setVariables(engine);
+    engine.PrepareReport();
+    const QString pdf = bench().dir.path() + u"/bench.pdf"_s;
+    for (auto _ : state)
+        engine.ExportPdf(pdf);
+    state.counters["bytes"] = double(QFile(pdf).size());
+}
+BENCHMARK(BM_TemplatePdf)->Unit(benchmark::kMillisecond);
+
+// From the file to the first page on the screen: load, prepare, record, the window.
+void BM_TemplatePreviewFirstPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TReportTemplateEngine engine;
+        engine.LoadFromFile(bench().file);
+        setVariables(engine);
+        engine.PrepareReport();
+        TMWPrintObject recorder;
+        recorder.setOutputMode(TMWPrintObject::omRecordOnly);
+        engine.Record(recorder, engine.SelectPages({}));
+        recorder.EndDocument();
+        TPreviewForm form(recorder);
+        form.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TemplatePreviewFirstPage)->Unit(benchmark::kMillisecond);
+
+// One mouse step of a drag and the frame it paints, on a page of 500 objects; the slowest
+// frame is the figure that matters.
+void BM_DesignerDragFrame(benchmark::State &state)
+{
+    TReportTemplate t = makeTemplate(1, 500);
+    TTemplatePageView view;
+    view.setPage(&t.pages[0]);
+    view.show();
+    view.repaint();
+    const QPointF start = view.objectRect(250).center();
+    QMouseEvent press(QEvent::MouseButtonPress, start, view.mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    double slowest = 0;
+    int step = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QPointF to = start + QPointF((step % 40) * 3, (step % 25) * 2);
+        ++step;
+        QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+        view.repaint();
+        slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, start, view.mapToGlobal(start), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_DesignerDragFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,597 @@
+#include "printing/report_template.h"
+
+#include "common/path_resolver.h"
+#include "common/shared_routines.h"
+#include "printing/paper_sizes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <QtEndian>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A compressed template may not unpack to more than this.
+constexpr qint64 kMaxXmlSize = 64 * 1024 * 1024;
+constexpr qsizetype kMaxTextLength = 64 * 1024;
+
+struct TKindName
+{
+    TTemplateObjectKind kind;
+    const char *name;
+};
+
+constexpr TKindName kKinds[] = {
+    {TTemplateObjectKind::Text, "text"},         {TTemplateObjectKind::Line, "line"},
+    {TTemplateObjectKind::Rectangle, "rect"},    {TTemplateObjectKind::Picture, "picture"},
+    {TTemplateObjectKind::CheckBox, "checkbox"}, {TTemplateObjectKind::Barcode, "barcode"},
+};
+
+QString colorText(const QColor &c)
+{
+    if (!c.isValid())
+        return u"none"_s;
+    return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+QString numberText(double v)
+{
+    return FloatToText(std::round(v * 1000) / 1000);
+}
+
+QString styleText(int style)
+{
+    QString s;
+    if (style & 1)
+        s += u'B';
+    if (style & 2)
+        s += u'I';
+    if (style & 4)
+        s += u'U';
+    if (style & 8)
+        s += u'S';
+    return s;
+}
+
+QString frameText(int frame)
+{
+    if (frame == tfAll)
+        return u"all"_s;
+    if (frame == 0)
+        return u"none"_s;
+    QString s;
+    if (frame & tfLeft)
+        s += u'L';
+    if (frame & tfTop)
+        s += u'T';
+    if (frame & tfRight)
+        s += u'R';
+    if (frame & tfBottom)
+        s += u'B';
+    return s;
+}
+
+// Reads one template; every fault becomes a Polish message naming where it is.
+class TTemplateReader
+{
+public:
+    explicit TTemplateReader(const QByteArray &xml) : m_xml(xml) {}
+
+    bool read(TReportTemplate &out, QString &error)
+    {
+        if (!m_xml.readNextStartElement()) {
+            error = m_xml.hasError() ? xmlError() : u"Plik nie zawiera szablonu wydruku."_s;
+            return false;
+        }
+        if (m_xml.name() != "report"_L1) {
+            error = u"To nie jest szablon wydruku: główny element to „%1”, a powinien być „report”."_s.arg(
+                m_xml.name().toString());
+            return false;
+        }
+        out.name = m_xml.attributes().value("name"_L1).toString().trimmed();
+        int objects = 0;
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != "page"_L1) {
+                error = u"Nieznany element „%1” w szablonie (oczekiwano „page”)."_s.arg(m_xml.name().toString());
+                return false;
+            }
+            if (int(out.pages.size()) >= TReportTemplate::kMaxPages) {
+                error = u"Szablon ma więcej niż %1 stron."_s.arg(TReportTemplate::kMaxPages);
+                return false;
+            }
+            TTemplatePage page;
+            m_where = u"strona %1"_s.arg(out.pages.size() + 1);
+            if (!readPage(page, objects, error))
+                return false;
+            out.pages.push_back(std::move(page));
+        }
+        if (m_xml.hasError()) {
+            error = xmlError();
+            return false;
+        }
+        if (out.pages.empty()) {
+            error = u"Szablon wydruku nie ma żadnej strony."_s;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QString xmlError() const
+    {
+        return u"Błąd w pliku XML szablonu (wiersz %1, kolumna %2): %3"_s.arg(m_xml.lineNumber())
+            .arg(m_xml.columnNumber())
+            .arg(m_xml.errorString());
+    }
+
+    QString fail(const QString &attribute, const QString &value) const
+    {
+        return u"Niepoprawna wartość „%1” atrybutu „%2” (%3)."_s.arg(value.left(40), attribute, m_where);
+    }
+
+    std::optional<double> number(const QXmlStreamAttributes &a, const char *name, double fallback, double min,
+                                 double max, QString &error)
+    {
+        const QString text = a.value(QLatin1String(name)).toString();
+        if (text.isEmpty())
+            return fallback;
+        double v = 0;
+        if (!TextToFloat(text, v) || !std::isfinite(v) || v < min || v > max) {
+            error = fail(QLatin1String(name), text);
+            return std::nullopt;
+        }
+        return v;
+    }
+
+    bool color(const QXmlStreamAttributes &a, const char *name, QColor &out, QString &error)
+    {
+        const QString text = a.value(QLatin1String(name)).toString().trimmed();
+        if (text.isEmpty())
+            return true;
+        if (text.compare("none"_L1, Qt::CaseInsensitive) == 0) {
+            out = QColor();
+            return true;
+        }
+        const QColor c = QColor::fromString(text);
+        if (!c.isValid()) {
+            error = fail(QLatin1String(name), text);
+            return false;
+        }
+        out = c;
+        return true;
+    }
+
+    bool readPage(TTemplatePage &page, int &objects, QString &error)
+    {
+        const QXmlStreamAttributes a = m_xml.attributes();
+        const QString paper = a.value("paper"_L1).toString().trimmed();
+        if (!paper.isEmpty()) {
+            TPaperSize size;
+            if (!PaperByFormWord(paper, size)) {
+                error = fail(u"paper"_s, paper);
+                return false;
+            }
+            page.paper = paper.toUpper();
+        }
+        const QString orientation = a.value("orientation"_L1).toString().trimmed().toLower();
+        if (orientation == "landscape"_L1)
+            page.orientation = TTemplateOrientation::Landscape;
+        else if (!orientation.isEmpty() && orientation != "portrait"_L1) {
+            error = fail(u"orientation"_s, orientation);
+            return false;
+        }
+        const QString duplex = a.value("duplex"_L1).toString().trimmed().toLower();
+        if (duplex == "vertical"_L1)
+            page.duplex = TTemplateDuplex::Vertical;
+        else if (duplex == "horizontal"_L1)
+            page.duplex = TTemplateDuplex::Horizontal;
+        else if (duplex == "none"_L1)
+            page.duplex = TTemplateDuplex::None;
+        else if (!duplex.isEmpty() && duplex != "default"_L1) {
+            error = fail(u"duplex"_s, duplex);
+            return false;
+        }
+        const QString margins = a.value("margins"_L1).toString().simplified();
+        if (!margins.isEmpty()) {
+            const QStringList parts = margins.split(u' ');
+            double m[4] = {0, 0, 0, 0};
+            bool ok = parts.size() == 4;
+            for (int i = 0; ok && i < 4; ++i)
+                ok = TextToFloat(parts[i], m[i]) && std::isfinite(m[i]) && m[i] >= 0 && m[i] <= 500;
+            if (!ok) {
+                error = fail(u"margins"_s, margins);
+                return false;
+            }
+            auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
+            page.marginLeft = round3(m[0]);
+            page.marginTop = round3(m[1]);
+            page.marginRight = round3(m[2]);
+            page.marginBottom = round3(m[3]);
+        }
+        while (m_xml.readNextStartElement()) {
+            if (++objects > TReportTemplate::kMaxObjects) {
+                error = u"Szablon ma więcej niż %1 obiektów."_s.arg(TReportTemplate::kMaxObjects);
+                return false;
+            }
+            TTemplateObject object;
+            if (!readObject(object, error))
+                return false;
+            page.objects.push_back(std::move(object));
+        }
+        if (m_xml.hasError()) {
+            error = xmlError();
+            return false;
+        }
+        return true;
+    }
+
+    bool readObject(TTemplateObject &o, QString &error)
+    {
+        const QString tag = m_xml.name().toString();
+        bool known = false;
+        for (const TKindName &k : kKinds) {
+            if (tag == QLatin1String(k.name)) {
+                o.kind = k.kind;
+                known = true;
+            }
+        }
+        const QString where = m_where;
+        if (!known) {
+            error = u"Nieznany rodzaj obiektu „%1” (%2)."_s.arg(tag.left(40), where);
+            return false;
+        }
+        const QXmlStreamAttributes a = m_xml.attributes();
+        o.name = a.value("name"_L1).toString().left(200);
+        m_where = where + u", obiekt „%1”"_s.arg(o.name.isEmpty() ? tag : o.name);
+        const double lim = TReportTemplate::kMaxCoordinate;
+        const auto x = number(a, "x", 0, -lim, lim, error);
+        const auto y = x ? number(a, "y", 0, -lim, lim, error) : std::nullopt;
+        // A line may run up or to the left; boxes have a size.
+        const double minSize = o.kind == TTemplateObjectKind::Line ? -lim : 0;
+        const auto w = y ? number(a, "width", 0, minSize, lim, error) : std::nullopt;
+        const auto h = w ? number(a, "height", 0, minSize, lim, error) : std::nullopt;
+        const auto size = h ? number(a, "size", 10, 1, TReportTemplate::kMaxFontSize, error) : std::nullopt;
+        const auto pen = size ? number(a, "frame-width", o.kind == TTemplateObjectKind::Line ? 0.3 : 0.2, 0, 50, error)
+                              : std::nullopt;
+        if (!pen)
+            return false;
+        o.rect = QRectF(*x, *y, *w, *h);
+        o.fontSize = *size;
+        o.frameWidth = *pen;
+        if (const QString font = a.value("font"_L1).toString().trimmed(); !font.isEmpty())
+            o.fontName = font.left(100);
+        const QString style = a.value("style"_L1).toString().toUpper();
+        for (const QChar ch : style) {
+            const int bit = ch == u'B' ? 1 : ch == u'I' ? 2 : ch == u'U' ? 4 : ch == u'S' ? 8 : -1;
+            if (bit < 0) {
+                error = fail(u"style"_s, style);
+                return false;
+            }
+            o.fontStyle |= bit;
+        }
+        const QString align = a.value("align"_L1).toString().toLower();
+        if (align == "center"_L1)
+            o.hAlign = TTemplateHAlign::Center;
+        else if (align == "right"_L1)
+            o.hAlign = TTemplateHAlign::Right;
+        else if (!align.isEmpty() && align != "left"_L1) {
+            error = fail(u"align"_s, align);
+            return false;
+        }
+        const QString valign = a.value("valign"_L1).toString().toLower();
+        if (valign == "center"_L1)
+            o.vAlign = TTemplateVAlign::Center;
+        else if (valign == "bottom"_L1)
+            o.vAlign = TTemplateVAlign::Bottom;
+        else if (!valign.isEmpty() && valign != "top"_L1) {
+            error = fail(u"valign"_s, valign);
+            return false;
+        }
+        const QString wrap = a.value("wrap"_L1).toString();
+        o.wordWrap = wrap != "0"_L1;
+        const QString aspect = a.value("keep-aspect"_L1).toString();
+        o.keepAspect = aspect != "0"_L1;
+        const QString frame = a.value("frame"_L1).toString().trimmed();
+        if (o.kind == TTemplateObjectKind::Rectangle || o.kind == TTemplateObjectKind::CheckBox)
+            o.frame = tfAll;
+        if (frame.compare("all"_L1, Qt::CaseInsensitive) == 0) {
+            o.frame = tfAll;
+        } else if (frame.compare("none"_L1, Qt::CaseInsensitive) == 0) {
+            o.frame = 0;
+        } else if (!frame.isEmpty()) {
+            o.frame = 0;
+            for (const QChar ch : frame.toUpper()) {
+                const int bit = ch == u'L' ? tfLeft : ch == u'T' ? tfTop : ch == u'R' ? tfRight : ch == u'B' ? tfBottom : -1;
+                if (bit < 0) {
+                    error = fail(u"frame"_s, frame);
+                    return false;
+                }
+                o.frame |= bit;
+            }
+        }
+        if (!color(a, "color", o.fontColor, error) || !color(a, "frame-color", o.frameColor, error)
+            || !color(a, "fill", o.fill, error))
+            return false;
+        // A line's colour is its pen's.
+        if (o.kind == TTemplateObjectKind::Line && a.hasAttribute("color"_L1))
+            o.frameColor = o.fontColor;
+        o.condition = a.value("if"_L1).toString().left(kMaxTextLength);
+        o.pictureFile = a.value("file"_L1).toString().trimmed().left(1000);
+
+        const QString body = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (m_xml.hasError()) {
+            error = xmlError();
+            return false;
+        }
+        if (body.size() > kMaxTextLength) {
+            error = u"Tekst obiektu jest za długi (%1)."_s.arg(m_where);
+            return false;
+        }
+        if (o.kind == TTemplateObjectKind::Picture) {
+            const QByteArray encoded = body.trimmed().toLatin1();
+            if (!encoded.isEmpty()) {
+                const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+                if (!decoded) {
+                    error = u"Obraz zapisany w szablonie jest uszkodzony (%1)."_s.arg(m_where);
+                    return false;
+                }
+                o.picture = *decoded;
+            }
+        } else if (o.kind != TTemplateObjectKind::Line && o.kind != TTemplateObjectKind::Rectangle) {
+            o.text = body;
+        }
+        normalize(o);
+        m_where = where;
+        return true;
+    }
+
+    // What a kind of object does not use is kept at its default, so that a template reads
+    // back from its own writing as it was.
+    static void normalize(TTemplateObject &o)
+    {
+        const TTemplateObject d;
+        if (o.kind != TTemplateObjectKind::Text) {
+            o.fontName = d.fontName;
+            o.fontSize = d.fontSize;
+            o.fontStyle = d.fontStyle;
+            o.hAlign = d.hAlign;
+            o.vAlign = d.vAlign;
+            o.wordWrap = d.wordWrap;
+        }
+        if (o.kind != TTemplateObjectKind::Text && o.kind != TTemplateObjectKind::CheckBox)
+            o.fontColor = d.fontColor;
+        if (o.kind == TTemplateObjectKind::Line || o.kind == TTemplateObjectKind::Picture
+            || o.kind == TTemplateObjectKind::Barcode) {
+            o.frame = 0;
+            o.fill = QColor();
+        }
+        if (o.kind == TTemplateObjectKind::Picture || o.kind == TTemplateObjectKind::Barcode) {
+            o.frameWidth = d.frameWidth;
+            o.frameColor = d.frameColor;
+        }
+        if (o.kind != TTemplateObjectKind::Picture) {
+            o.pictureFile.clear();
+            o.keepAspect = d.keepAspect;
+        }
+        // Millimetres to a thousandth, as they are written.
+        auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
+        o.rect = QRectF(round3(o.rect.x()), round3(o.rect.y()), round3(o.rect.width()), round3(o.rect.height()));
+        o.fontSize = round3(o.fontSize);
+        o.frameWidth = round3(o.frameWidth);
+    }
+
+    QXmlStreamReader m_xml;
+    QString m_where;
+};
+
+} // namespace
+
+QSizeF TTemplatePage::paperSizeMM() const
+{
+    TPaperSize size = PAPER_A4;
+    if (!PaperByFormWord(paper, size))
+        size = PAPER_A4;
+    const TPaperInfo &info = PaperInfo(size);
+    QSizeF mm(info.width * 25.4, info.height * 25.4);
+    if (mm.width() <= 0 || mm.height() <= 0)
+        mm = QSizeF(210, 297);
+    return orientation == TTemplateOrientation::Landscape ? mm.transposed() : mm;
+}
+
+TReportTemplate TReportTemplate::makeDefault()
+{
+    TReportTemplate t;
+    t.pages.emplace_back();
+    return t;
+}
+
+QString TReportTemplate::kindName(TTemplateObjectKind kind)
+{
+    for (const TKindName &k : kKinds)
+        if (k.kind == kind)
+            return QLatin1String(k.name);
+    return QString();
+}
+
+QString TReportTemplate::uniqueName(const QString &prefix) const
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = prefix + QString::number(n);
+        bool taken = false;
+        for (const TTemplatePage &p : pages)
+            for (const TTemplateObject &o : p.objects)
+                taken = taken || o.name.compare(candidate, Qt::CaseInsensitive) == 0;
+        if (!taken)
+            return candidate;
+    }
+}
+
+bool TReportTemplate::loadData(const QByteArray &data, QString &error)
+{
+    QByteArray xml = data;
+    if (data.startsWith(kCompressedTemplateMagic)) {
+        const QByteArray packed = data.mid(4);
+        // qUncompress trusts the size written before the data; an absurd one is refused
+        // here instead of being allocated.
+        if (packed.size() < 5 || qFromBigEndian<quint32>(packed.constData()) > quint32(kMaxXmlSize)) {
+            error = u"Skompresowany szablon wydruku jest uszkodzony."_s;
+            return false;
+        }
+        xml = qUncompress(packed);
+        if (xml.isEmpty()) {
+            error = u"Skompresowany szablon wydruku jest uszkodzony."_s;
+            return false;
+        }
+    }
+    if (xml.trimmed().isEmpty()) {
+        error = u"Plik szablonu wydruku jest pusty."_s;
+        return false;
+    }
+    TReportTemplate loaded;
+    TTemplateReader reader(xml);
+    if (!reader.read(loaded, error))
+        return false;
+    loaded.fileName = fileName;
+    *this = std::move(loaded);
+    return true;
+}
+
+bool TReportTemplate::load(const QString &file, QString &error)
+{
+    const QString path = ResolvePath(file);
+    QFile f(path);
+    if (!QFileInfo(path).isFile()) {
+        error = u"Nie ma pliku szablonu wydruku %1."_s.arg(file);
+        return false;
+    }
+    if (f.size() > kMaxFileSize) {
+        error = u"Plik szablonu wydruku %1 jest za duży."_s.arg(file);
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = u"Nie można odczytać pliku szablonu wydruku %1."_s.arg(file);
+        return false;
+    }
+    const QByteArray data = f.read(kMaxFileSize + 1);
+    const QString previous = fileName;
+    fileName = path;
+    if (!loadData(data, error)) {
+        fileName = previous;
+        error = u"Szablon wydruku %1: %2"_s.arg(QFileInfo(file).fileName(), error);
+        return false;
+    }
+    return true;
+}
+
+QByteArray TReportTemplate::toData(bool compressed) const
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement("report"_L1);
+    w.writeAttribute("version"_L1, "1"_L1);
+    if (!name.isEmpty())
+        w.writeAttribute("name"_L1, name);
+    const TTemplateObject defaults;
+    for (const TTemplatePage &p : pages) {
+        w.writeStartElement("page"_L1);
+        w.writeAttribute("paper"_L1, p.paper);
+        w.writeAttribute("orientation"_L1,
+                         p.orientation == TTemplateOrientation::Landscape ? "landscape"_L1 : "portrait"_L1);
+        w.writeAttribute("margins"_L1, u"%1 %2 %3 %4"_s.arg(numberText(p.marginLeft), numberText(p.marginTop),
+                                                            numberText(p.marginRight), numberText(p.marginBottom)));
+        if (p.duplex != TTemplateDuplex::Default)
+            w.writeAttribute("duplex"_L1, p.duplex == TTemplateDuplex::Vertical     ? "vertical"_L1
+                                          : p.duplex == TTemplateDuplex::Horizontal ? "horizontal"_L1
+                                                                                    : "none"_L1);
+        for (const TTemplateObject &o : p.objects) {
+            const bool textual = o.kind == TTemplateObjectKind::Text;
+            w.writeStartElement(kindName(o.kind));
+            if (!o.name.isEmpty())
+                w.writeAttribute("name"_L1, o.name);
+            w.writeAttribute("x"_L1, numberText(o.rect.x()));
+            w.writeAttribute("y"_L1, numberText(o.rect.y()));
+            w.writeAttribute("width"_L1, numberText(o.rect.width()));
+            w.writeAttribute("height"_L1, numberText(o.rect.height()));
+            if (textual) {
+                w.writeAttribute("font"_L1, o.fontName);
+                w.writeAttribute("size"_L1, numberText(o.fontSize));
+                if (o.fontStyle)
+                    w.writeAttribute("style"_L1, styleText(o.fontStyle));
+                if (o.fontColor != defaults.fontColor)
+                    w.writeAttribute("color"_L1, colorText(o.fontColor));
+                if (o.hAlign != TTemplateHAlign::Left)
+                    w.writeAttribute("align"_L1, o.hAlign == TTemplateHAlign::Center ? "center"_L1 : "right"_L1);
+                if (o.vAlign != TTemplateVAlign::Top)
+                    w.writeAttribute("valign"_L1, o.vAlign == TTemplateVAlign::Center ? "center"_L1 : "bottom"_L1);
+                if (!o.wordWrap)
+                    w.writeAttribute("wrap"_L1, "0"_L1);
+            }
+            if (o.kind == TTemplateObjectKind::Line && o.frameColor != defaults.frameColor)
+                w.writeAttribute("color"_L1, colorText(o.frameColor));
+            if (o.kind == TTemplateObjectKind::CheckBox && o.fontColor != defaults.fontColor)
+                w.writeAttribute("color"_L1, colorText(o.fontColor));
+            if (textual || o.kind == TTemplateObjectKind::CheckBox || o.kind == TTemplateObjectKind::Rectangle)
+                w.writeAttribute("frame"_L1, frameText(o.frame));
+            if (o.kind != TTemplateObjectKind::Picture && o.kind != TTemplateObjectKind::Barcode)
+                w.writeAttribute("frame-width"_L1, numberText(o.frameWidth));
+            if (o.kind != TTemplateObjectKind::Line && o.frameColor != defaults.frameColor)
+                w.writeAttribute("frame-color"_L1, colorText(o.frameColor));
+            if (o.fill.isValid())
+                w.writeAttribute("fill"_L1, colorText(o.fill));
+            if (!o.condition.isEmpty())
+                w.writeAttribute("if"_L1, o.condition);
+            if (o.kind == TTemplateObjectKind::Picture) {
+                if (!o.pictureFile.isEmpty())
+                    w.writeAttribute("file"_L1, o.pictureFile);
+                if (!o.keepAspect)
+                    w.writeAttribute("keep-aspect"_L1, "0"_L1);
+                if (!o.picture.isEmpty())
+                    w.writeCharacters(QString::fromLatin1(o.picture.toBase64()));
+            } else if (!o.text.isEmpty()) {
+                w.writeCharacters(o.text);
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    if (!compressed)
+        return xml;
+    return QByteArray(kCompressedTemplateMagic) + qCompress(xml, 9);
+}
+
+bool TReportTemplate::save(const QString &file, QString &error, bool compressed) const
+{
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) {
+        error = u"Nie można zapisać szablonu wydruku %1: %2"_s.arg(file, f.errorString());
+        return false;
+    }
+    const QByteArray data = toData(compressed);
+    if (f.write(data) != data.size() || !f.commit()) {
+        error = u"Nie można zapisać szablonu wydruku %1: %2"_s.arg(file, f.errorString());
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QString TReportTemplate::ReportName(const QString &file)
+{
+    TReportTemplate t;
+    QString error;
+    if (t.load(file, error) && !t.name.isEmpty())
+        return t.name;
+    return QFileInfo(file).fileName();
+}

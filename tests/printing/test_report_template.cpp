@@ -1,0 +1,474 @@
+// Report templates: the file format (plain and compressed, written whole or not at all),
+// the report variables and user functions, preparation into recorded pages, the print
+// options, PDF and JPEG export, and bad templates refused with a Polish message.
+
+#include "printing/report_template.h"
+#include "printing/report_template_engine.h"
+#include "printing/report_template_variables.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray templateXml(const QString &objects, const QString &pageAttributes = QString(), int pages = 1)
+{
+    QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report name=\"Próba\">\n"_s;
+    for (int i = 0; i < pages; ++i)
+        xml += u"<page %1>%2</page>\n"_s.arg(pageAttributes.isEmpty() ? u"paper=\"A4\" margins=\"10 10 10 10\""_s : pageAttributes,
+                                              objects);
+    xml += u"</report>\n"_s;
+    return xml.toUtf8();
+}
+
+// A prepared engine over the XML; the test fails when loading or preparing fails.
+struct TPrepared
+{
+    TReportTemplateEngine engine;
+    bool ok = false;
+    explicit TPrepared(const QByteArray &xml, const std::vector<std::pair<QString, QString>> &vars = {})
+    {
+        TReportTemplate t;
+        QString error;
+        if (!t.loadData(xml, error)) {
+            ADD_FAILURE() << error.toStdString();
+            return;
+        }
+        engine.SetTemplate(t);
+        for (const auto &[name, value] : vars)
+            engine.SetVariable(name, value);
+        ok = engine.PrepareReport();
+        if (!ok)
+            ADD_FAILURE() << engine.lastError().toStdString();
+    }
+};
+
+QStringList texts(const QStringList &dump)
+{
+    QStringList out;
+    for (const QString &line : dump)
+        if (line.startsWith("text "_L1) || line.startsWith("page "_L1))
+            out << line;
+    return out;
+}
+
+TEST(ReportTemplate, RoundTripPlainAndCompressed)
+{
+    TReportTemplate t = TReportTemplate::makeDefault();
+    t.name = u"Zestawienie „próbne”"_s;
+    t.pages[0].orientation = TTemplateOrientation::Landscape;
+    t.pages[0].marginLeft = 12.5;
+    t.pages[0].duplex = TTemplateDuplex::Vertical;
+    TTemplateObject text;
+    text.name = u"Tekst1"_s;
+    text.rect = QRectF(10, 20.25, 50, 6);
+    text.text = u"NIP: [NIP3223(<1>)] & <b>\nłódź"_s;
+    text.fontStyle = 1 | 4;
+    text.hAlign = TTemplateHAlign::Right;
+    text.vAlign = TTemplateVAlign::Center;
+    text.frame = tfLeft | tfBottom;
+    text.fill = QColor(u"#ffee00"_s);
+    text.condition = u"<shaddows>"_s;
+    text.wordWrap = false;
+    t.pages[0].objects.push_back(text);
+    TTemplateObject line;
+    line.kind = TTemplateObjectKind::Line;
+    line.rect = QRectF(0, 30, 100, -5);
+    line.frameColor = Qt::red;
+    line.frameWidth = 0.7;
+    t.pages[0].objects.push_back(line);
+    TTemplateObject picture;
+    picture.kind = TTemplateObjectKind::Picture;
+    picture.picture = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    picture.keepAspect = false;
+    t.pages[0].objects.push_back(picture);
+    TTemplateObject box;
+    box.kind = TTemplateObjectKind::CheckBox;
+    box.frame = tfAll;
+    box.text = u"<32> = 1"_s;
+    t.pages[0].objects.push_back(box);
+    t.pages.push_back(TTemplatePage());
+    t.pages[1].paper = u"A5"_s;
+
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        const QByteArray data = t.toData(compressed);
+        EXPECT_EQ(data.startsWith(kCompressedTemplateMagic), compressed);
+        TReportTemplate back;
+        QString error;
+        ASSERT_TRUE(back.loadData(data, error)) << error.toStdString();
+        EXPECT_EQ(back, t);
+    }
+}
+
+TEST(ReportTemplate, SaveReplacesTheWholeFileOrNothing)
+{
+    TTestDir dir;
+    const QString file = dir.file(u"t.fr3"_s);
+    TReportTemplate t = TReportTemplate::makeDefault();
+    t.name = u"Pierwszy"_s;
+    QString error;
+    ASSERT_TRUE(t.save(file, error)) << error.toStdString();
+    EXPECT_EQ(TReportTemplate::ReportName(file), u"Pierwszy"_s);
+    t.name = u"Drugi"_s;
+    ASSERT_TRUE(t.save(file, error, true));
+    EXPECT_EQ(TReportTemplate::ReportName(file), u"Drugi"_s);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"t.fr3"_s});
+
+    // A file that cannot be written leaves no part of a template behind.
+    const QString blocked = dir.file(u"brak/t.fr3"_s);
+    EXPECT_FALSE(t.save(blocked, error));
+    EXPECT_TRUE(error.contains(u"Nie można zapisać szablonu wydruku"_s)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(blocked));
+}
+
+TEST(ReportTemplate, ReportNameFallsBackToTheFileName)
+{
+    TTestDir dir;
+    const QString unnamed = dir.write(u"bez_nazwy.fr3"_s, templateXml(QString()).replace(" name=\"Próba\"", ""));
+    EXPECT_EQ(TReportTemplate::ReportName(unnamed), u"bez_nazwy.fr3"_s);
+    const QString broken = dir.write(u"zepsuty.fr3"_s, "<report");
+    EXPECT_EQ(TReportTemplate::ReportName(broken), u"zepsuty.fr3"_s);
+}
+
+TEST(ReportTemplate, BadTemplatesAreRefusedWithAPolishMessage)
+{
+    const QByteArray good = templateXml(u"<text name=\"A\" x=\"1\" y=\"1\" width=\"10\" height=\"5\">a</text>"_s);
+    QByteArray lyingSize = QByteArray(kCompressedTemplateMagic) + qCompress(good);
+    lyingSize[4] = char(0x7f); // the size before the packed data claims two gigabytes
+    struct TCase
+    {
+        const char *what;
+        QByteArray data;
+        QString message;
+    };
+    const std::vector<TCase> cases = {
+        {"empty", QByteArray(), u"jest pusty"_s},
+        {"blank", "  \n ", u"jest pusty"_s},
+        {"truncated", good.left(good.size() / 2), u"Błąd w pliku XML szablonu"_s},
+        {"not xml", "PK\x03\x04 binary", u"Błąd w pliku XML szablonu"_s},
+        {"other root", "<forms/>", u"To nie jest szablon wydruku"_s},
+        {"no page", "<report/>", u"nie ma żadnej strony"_s},
+        {"unknown element", "<report><chart/></report>", u"Nieznany element „chart”"_s},
+        {"unknown object", templateXml(u"<chart name=\"W\"/>"_s), u"Nieznany rodzaj obiektu „chart” (strona 1)"_s},
+        {"absurd width", templateXml(u"<text name=\"A\" width=\"1e308\"/>"_s),
+         u"Niepoprawna wartość „1e308” atrybutu „width” (strona 1, obiekt „A”)"_s},
+        {"negative size", templateXml(u"<rect height=\"-3\"/>"_s), u"atrybutu „height”"_s},
+        {"not a number", templateXml(u"<text x=\"abc\"/>"_s), u"atrybutu „x”"_s},
+        {"nan", templateXml(u"<text y=\"nan\"/>"_s), u"atrybutu „y”"_s},
+        {"font size", templateXml(u"<text size=\"0\"/>"_s), u"atrybutu „size”"_s},
+        {"bad colour", templateXml(u"<text fill=\"zielonkawy\"/>"_s), u"atrybutu „fill”"_s},
+        {"bad style", templateXml(u"<text style=\"BX\"/>"_s), u"atrybutu „style”"_s},
+        {"bad paper", templateXml(QString(), u"paper=\"B0\""_s), u"atrybutu „paper”"_s},
+        {"bad margins", templateXml(QString(), u"margins=\"10 10\""_s), u"atrybutu „margins”"_s},
+        {"bad picture data", templateXml(u"<picture>!!!</picture>"_s), u"Obraz zapisany w szablonie jest uszkodzony"_s},
+        {"nested object", templateXml(u"<text><b>x</b></text>"_s), u"Błąd w pliku XML szablonu"_s},
+        {"compressed garbage", QByteArray(kCompressedTemplateMagic) + "\x00\x00\x01\x00garbage", u"uszkodzony"_s},
+        {"compressed lying size", lyingSize, u"uszkodzony"_s},
+        {"too many pages", templateXml(QString(), QString(), TReportTemplate::kMaxPages + 1), u"więcej niż 200 stron"_s},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TReportTemplate t = TReportTemplate::makeDefault();
+        t.name = u"bez zmian"_s;
+        QString error;
+        EXPECT_FALSE(t.loadData(c.data, error));
+        EXPECT_TRUE(error.contains(c.message)) << error.toStdString();
+        EXPECT_EQ(t.name, u"bez zmian"_s);
+    }
+
+    TTestDir dir;
+    TReportTemplateEngine engine;
+    EXPECT_FALSE(engine.LoadFromFile(dir.file(u"brak.fr3"_s)));
+    EXPECT_EQ(engine.lastError(), u"Nie ma pliku szablonu wydruku %1."_s.arg(dir.file(u"brak.fr3"_s)));
+    EXPECT_FALSE(engine.LoadFromFile(dir.write(u"pusty.fr3"_s, QByteArray())));
+    EXPECT_EQ(engine.lastError(), u"Szablon wydruku pusty.fr3: Plik szablonu wydruku jest pusty."_s);
+}
+
+TEST(ReportTemplate, PreparationFailuresNameTheObject)
+{
+    struct TCase
+    {
+        const char *what;
+        QString object;
+        QString message;
+    };
+    const std::vector<TCase> cases = {
+        {"division by zero", u"<text name=\"Dziel\">[1 DIV 0]</text>"_s, u"Obiekt „Dziel” na stronie 1 szablonu: błąd w wyrażeniu [1 DIV 0]"_s},
+        {"unknown variable", u"<text name=\"T\">[&lt;suma&gt;]</text>"_s, u"nie ma zmiennej „SUMA”"_s},
+        {"unknown name", u"<text name=\"T\">[KTO]</text>"_s, u"Unknown Identifier KTO"_s},
+        {"no closing bracket", u"<text name=\"T\">a [1 + 2</text>"_s, u"brak zamykającego nawiasu"_s},
+        {"syntax", u"<text name=\"T\">[1 +]</text>"_s, u"błąd w wyrażeniu [1 +]"_s},
+        {"condition", u"<text name=\"W\" if=\"(\">a</text>"_s, u"Błąd w warunku obiektu „W” na stronie 1"_s},
+        {"user function without argument", u"<text name=\"T\">[NRB()]</text>"_s, u"błąd w wyrażeniu [NRB()]"_s},
+        {"not a picture", u"<picture name=\"Obraz\">bm90IGEgcGljdHVyZQ==</picture>"_s,
+         u"Obiekt „Obraz” na stronie 1 szablonu: obraz: to nie jest obraz"_s},
+        {"missing picture file", u"<picture name=\"P\" file=\"brak.png\"/>"_s, u"nie można odczytać pliku obrazu brak.png"_s},
+        {"bad bar code", u"<barcode name=\"Kod\">'12345'</barcode>"_s, u"„12345” nie jest poprawnym kodem EAN-13"_s},
+        {"bad variable value", u"<text name=\"T\">[&lt;5&gt;]</text>"_s, u"zmienna „5” ma niepoprawną wartość"_s},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TReportTemplate t;
+        QString error;
+        ASSERT_TRUE(t.loadData(templateXml(c.object), error)) << error.toStdString();
+        TReportTemplateEngine engine;
+        engine.SetTemplate(t);
+        engine.SetVariable(u"5"_s, u"'niedomknięty"_s);
+        EXPECT_FALSE(engine.PrepareReport());
+        EXPECT_TRUE(engine.lastError().contains(c.message)) << engine.lastError().toStdString();
+        EXPECT_TRUE(engine.Dump().isEmpty());
+    }
+}
+
+TEST(ReportTemplate, UserFunctions)
+{
+    struct TCase
+    {
+        const char *name;
+        const char *argument;
+        std::optional<QString> result;
+    };
+    const std::vector<TCase> cases = {
+        {"NIP3223", "abcdefghij", u"abc-de-fg-hij"_s},
+        {"nip3223", "12345", u"123-45--"_s},
+        {"NIP3322", "abcdefghij", u"abc-def-gh-ij"_s},
+        {"Nip3322", "", u"---"_s},
+        {"NRB", "61109010140000071219812874", u"61 1090 1014 0000 0712 1981 2874"_s},
+        {"nrb", "6110901014000007121981287", std::nullopt},
+        {"NRB", "611090101400000712198128745", std::nullopt},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool known = false;
+        EXPECT_EQ(TReportTemplateEngine::CallUserFunction(QLatin1String(c.name), QLatin1String(c.argument), &known), c.result);
+        EXPECT_TRUE(known);
+    }
+    bool known = true;
+    EXPECT_FALSE(TReportTemplateEngine::CallUserFunction(u"NIP"_s, u"1"_s, &known));
+    EXPECT_FALSE(known);
+    const auto &functions = TReportTemplateEngine::UserFunctions();
+    ASSERT_EQ(functions.size(), 3u);
+    EXPECT_EQ(functions[0].declaration, u"function NIP3223(s:String):Stirng"_s);
+    EXPECT_EQ(functions[2].description, u"Formatuje numer rachunku bankowego"_s);
+    EXPECT_EQ(TReportTemplateEngine::UserFunctionCategory(), u"WJ"_s);
+
+    // In a template, in any case, on numbers as well as texts.
+    TPrepared p(templateXml(u"<text x=\"0\" y=\"0\" width=\"100\" height=\"5\">[nip3223(&lt;1&gt;)]|[Nrb(&lt;2&gt;)]|[NRB('1')]|</text>"_s),
+                {{u"1"_s, u"1234567890"_s}, {u"2"_s, u"'61109010140000071219812874'"_s}});
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.engine.PreparedPages()[0].objects[0].text, u"123-45-67-890|61 1090 1014 0000 0712 1981 2874||"_s);
+}
+
+TEST(ReportTemplate, VariablesFromPrintData)
+{
+    struct TCase
+    {
+        const char *value;
+        const char *variable;
+    };
+    // The typing rule: texts quoted, numbers as written, zero as the zero text.
+    const std::vector<TCase> cases = {
+        {"0012345", "'0012345'"}, {"0.5", "0.5"},     {"0", "'-,--'"},      {"0.00", "'-,--'"},
+        {"12345678901234", "12345678901234"},         {"123456789012345", "'123456789012345'"},
+        {"0,5", "'0,5'"},         {"1234.56", "1234.56"}, {"-7", "-7"},      {"Kowalski", "'Kowalski'"},
+        {"O'Neil", "'O''Neil'"},  {"", "''"},          {"05", "'05'"},       {"0.", "'-,--'"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(TemplateVariableValue(QString::fromUtf8(c.value), u"-,--"_s), QString::fromUtf8(c.variable));
+    }
+
+    TTemplateVariableOptions options;
+    options.graphics = false;
+    options.capitals = true;
+    options.zeroAs = u"0,00"_s;
+    options.version = u" 4.00 Beta "_s;
+    const auto vars = TemplateReportVariables(u"5=Kowalski\r\nx=1\r\n0=zero\r\n-1=a\r\n12=0\r\n3=a=b\r\n5=żółw"_s, options);
+    const std::vector<std::pair<QString, QString>> expected = {
+        {u"shaddows"_s, u"False"_s}, {u"wer"_s, u"'Papyra 4.00 beta'"_s}, {u"wer1"_s, u"'Zelto'"_s},
+        {u"5"_s, u"'KOWALSKI'"_s},   {u"12"_s, u"'0,00'"_s},              {u"3"_s, u"'A=B'"_s},
+        {u"5"_s, u"'ŻÓŁW'"_s},
+    };
+    EXPECT_EQ(vars, expected);
+
+    // Each value reaches the template as the print data had it.
+    TPrepared p(templateXml(u"<text width=\"190\" height=\"5\">[&lt;5&gt;]|[&lt;12&gt;]|[&lt;SHADDOWS&gt;]|[wer]</text>"_s),
+                {vars.begin(), vars.end()});
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.engine.PreparedPages()[0].objects[0].text, u"ŻÓŁW|0,00|FALSE|Papyra 4.00 beta"_s);
+
+    // A text longer than the expression language's string constants still arrives whole.
+    TReportTemplateEngine engine;
+    const QString longText = QString(300, u'x');
+    engine.SetVariable(u"7"_s, QuoteTemplateText(longText));
+    EXPECT_EQ(engine.VariableText(u"7"_s), longText);
+    engine.ClearVariables();
+    EXPECT_FALSE(engine.HasVariable(u"7"_s));
+}
+
+TEST(ReportTemplate, PreparedPagesAreRecordedInMillimetres)
+{
+    const QString objects = uR"(
+<text name="T" x="10" y="20" width="60" height="10" font="Arial" size="12" style="B" align="right" frame="LB" frame-width="0.3" fill="#ffff00">Suma: [&lt;1&gt; + 1]</text>
+<text name="Ukryty" x="0" y="0" width="10" height="5" if="NOT &lt;shaddows&gt;">nie</text>
+<text name="Wiersze" x="0" y="40" width="30" height="9" size="10">jeden dwa trzy cztery pięć sześć siedem osiem</text>
+<line x="0" y="100" width="50" height="0" frame-width="0.5" color="#ff0000"/>
+<rect x="100" y="100" width="20" height="10" fill="#00ff00"/>
+<checkbox name="Tak" x="0" y="120" width="5" height="5">&lt;2&gt; = 1</checkbox>
+<checkbox name="Nie" x="10" y="120" width="5" height="5">&lt;3&gt; = 1</checkbox>
+<barcode x="0" y="130" width="40" height="15">'5901234123457'</barcode>
+<text x="0" y="200" width="50" height="5">[PAGE]/[TOTALPAGES]</text>
+)"_s;
+    TPrepared p(templateXml(objects, QString(), 2),
+                {{u"1"_s, u"41"_s}, {u"2"_s, u"1"_s}, {u"3"_s, u"'-,--'"_s}, {u"shaddows"_s, u"True"_s}});
+    ASSERT_TRUE(p.ok);
+    const QStringList dump = p.engine.Dump();
+    // Fill, text placed at the margin plus the position, right-aligned inside the padding.
+    EXPECT_TRUE(dump.contains(u"fillrect 20.00 30.00 80.00 40.00"_s)) << dump.join(u'\n').toStdString();
+    EXPECT_TRUE(dump.contains(u"font \"Arial\" 12 B #000000"_s));
+    const QStringList all = texts(dump);
+    const QStringList t = all.mid(0, all.indexOf(u"page 2"_s));
+    ASSERT_GE(t.size(), 2);
+    EXPECT_EQ(t[0], u"page 1"_s);
+    EXPECT_TRUE(t[1].startsWith(u"text "_s) && t[1].endsWith(u" 30.00 \"Suma: 42\""_s)) << t[1].toStdString();
+    const double x = t[1].section(u' ', 1, 1).toDouble();
+    EXPECT_GT(x, 40);
+    EXPECT_LT(x, 79.5);
+    // Only the frame sides asked for, with their pen.
+    EXPECT_TRUE(dump.contains(u"line 20.00 30.00 20.00 40.00 0.30mm"_s));
+    EXPECT_TRUE(dump.contains(u"line 80.00 40.00 20.00 40.00 0.30mm"_s));
+    EXPECT_FALSE(dump.contains(u"line 20.00 30.00 80.00 30.00 0.30mm"_s));
+    EXPECT_FALSE(dump.join(u'\n').contains(u"\"nie\""_s));
+    // A wrapped text keeps to its box: the lines beyond its height are left out.
+    int boxLines = 0;
+    for (const QString &line : t) {
+        const double y = line.section(u' ', 2, 2).toDouble();
+        boxLines += line.startsWith(u"text "_s) && y >= 50 && y < 59;
+    }
+    EXPECT_EQ(boxLines, 2);
+    EXPECT_EQ(t.filter(u"\"jeden"_s).size(), 1);
+    EXPECT_TRUE(t.filter(u"osiem"_s).isEmpty());
+    EXPECT_TRUE(dump.contains(u"pencolor #ff0000"_s));
+    EXPECT_TRUE(dump.contains(u"line 10.00 110.00 60.00 110.00 0.50mm"_s));
+    EXPECT_TRUE(dump.contains(u"fillrect 110.00 110.00 130.00 120.00"_s));
+    // The checked box gets its cross, the other one only its frame.
+    EXPECT_TRUE(dump.contains(u"line 11.00 131.00 14.00 134.00 0.30mm"_s));
+    EXPECT_FALSE(dump.contains(u"line 21.00 131.00 24.00 134.00 0.30mm"_s));
+    EXPECT_TRUE(dump.contains(u"picture 10.00 140.00 40.00 15.00"_s));
+    EXPECT_EQ(all.filter(u"\"1/2\""_s).size(), 1);
+    EXPECT_EQ(all.filter(u"\"2/2\""_s).size(), 1);
+    EXPECT_EQ(t.filter(u"\"2/2\""_s).size(), 0);
+}
+
+TEST(ReportTemplate, PrintOptionsChooseAndOrderThePages)
+{
+    TPrepared p(templateXml(u"<text width=\"50\" height=\"5\">s[PAGE]</text>"_s, QString(), 5));
+    ASSERT_TRUE(p.ok);
+    struct TCase
+    {
+        const char *pages;
+        bool reverse;
+        TTemplateParity parity;
+        std::vector<int> expected;
+    };
+    const std::vector<TCase> cases = {
+        {"", false, TTemplateParity::All, {1, 2, 3, 4, 5}},
+        {"1,3", false, TTemplateParity::All, {1, 3}},
+        {"3,1", false, TTemplateParity::All, {1, 3}},
+        {"2-4", true, TTemplateParity::All, {4, 3, 2}},
+        {"", false, TTemplateParity::Odd, {1, 3, 5}},
+        {"", true, TTemplateParity::Even, {4, 2}},
+        {"1-9,x,0", false, TTemplateParity::All, {1, 2, 3, 4, 5}},
+        {"2", false, TTemplateParity::Odd, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.pages);
+        TTemplatePrintOptions options;
+        options.pageNumbers = QLatin1String(c.pages);
+        options.reverse = c.reverse;
+        options.parity = c.parity;
+        EXPECT_EQ(p.engine.SelectPages(options), c.expected);
+    }
+    TTemplatePrintOptions options;
+    options.pageNumbers = u"1,3"_s;
+    options.reverse = true;
+    const QStringList t = texts(p.engine.Dump(options));
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_TRUE(t[1].endsWith(u"\"s3\""_s));
+    EXPECT_TRUE(t[3].endsWith(u"\"s1\""_s));
+}
+
+TEST(ReportTemplate, PdfAndJpegExport)
+{
+    TTestDir dir;
+    TPrepared p(templateXml(u"<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"#000000\"/>"_s,
+                            u"paper=\"A5\" orientation=\"landscape\""_s, 3));
+    ASSERT_TRUE(p.ok);
+    const QString pdf = dir.file(u"r.pdf"_s);
+    ASSERT_TRUE(p.engine.ExportPdf(pdf));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+
+    QStringList written;
+    TTemplatePrintOptions even;
+    even.parity = TTemplateParity::Even;
+    ASSERT_TRUE(p.engine.ExportJpeg(dir.file(u"strona"_s), even, &written, 96));
+    EXPECT_EQ(written, QStringList{dir.file(u"strona_2.jpg"_s)});
+    const QImage image(written.value(0));
+    ASSERT_FALSE(image.isNull());
+    // A5 landscape at 96 dpi; the black box begins at the 10 mm margin.
+    const QSizeF a5 = p.engine.Template().pages[0].paperSizeMM();
+    EXPECT_GT(a5.width(), a5.height());
+    EXPECT_NEAR(a5.width(), 210, 2);
+    EXPECT_NEAR(image.width(), a5.width() / 25.4 * 96, 1);
+    EXPECT_NEAR(image.height(), a5.height() / 25.4 * 96, 1);
+    EXPECT_LT(qGray(image.pixel(60, 60)), 60);
+    EXPECT_GT(qGray(image.pixel(20, 20)), 200);
+
+    EXPECT_FALSE(p.engine.ExportJpeg(dir.file(u"brak/strona"_s)));
+    EXPECT_TRUE(p.engine.lastError().startsWith(u"Nie można zapisać pliku"_s));
+}
+
+TEST(ReportTemplate, ShippedTemplatesPrepare)
+{
+    const QString values = u"1=1234567890\n2=Przykładowa Firma \"Ala\" Sp. z o.o.\n3=4\n4=2026\n10=1000.00\n11=230\n"
+                           u"12=0\n17=1000\n18=230\n32=1\n33=61109010140000071219812874\n30=0\n31=Bez uwag\n40=230\n"_s;
+    TTemplateVariableOptions options;
+    options.version = u"4.00"_s;
+    const auto vars = TemplateReportVariables(values, options);
+    for (const char *name : {"Druki/zestawienie_vat.fr3", "Druki/wzor_szablonu.fr3"}) {
+        SCOPED_TRACE(name);
+        TReportTemplateEngine engine;
+        ASSERT_TRUE(engine.LoadFromFile(qEnvironmentVariable("PAPYRA_SOURCE_DIR") + u"/data/"_s + QLatin1String(name)))
+            << engine.lastError().toStdString();
+        for (const auto &[n, v] : vars)
+            engine.SetVariable(n, v);
+        ASSERT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
+        const QString dump = engine.Dump().join(u'\n');
+        if (QLatin1String(name).contains("zestawienie"_L1)) {
+            EXPECT_EQ(engine.ReportName(), u"Zestawienie VAT za miesiąc (szablon raportu)"_s);
+            EXPECT_EQ(engine.PreparedPages().size(), 2u);
+            for (const char *text : {"\"123-45-67-890\"", "\"maj\"", "\"1,000.00\"", "\"-,--\"",
+                                     "\"61 1090 1014 0000 0712 1981 2874\"", "\"strona 2 z 2\""})
+                EXPECT_TRUE(dump.contains(QString::fromUtf8(text))) << text << '\n' << dump.toStdString();
+        } else {
+            for (const char *text : {"= 123-45-67-890\"", "= 123-456-78-90\"", "\"NRB = 61 1090 1014 0000 0712 1981 2874\"",
+                                     "picture ", "\"Papyra 4.00, Zelto\""})
+                EXPECT_TRUE(dump.contains(QString::fromUtf8(text))) << text << '\n' << dump.toStdString();
+        }
+    }
+}
+
+} // namespace

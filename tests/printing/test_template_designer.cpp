@@ -1,0 +1,274 @@
+// The template designer driven like a user: the mouse moves an object, the arrow keys move
+// and size it, the tool bar adds one, undo takes changes back, and what is saved is what the
+// next print shows. The preview of a template is the page engine's preview.
+
+#include "common/user_interface.h"
+#include "printing/report_template_engine.h"
+#include "printing/ui/preview_window.h"
+#include "printing/ui/template_designer_window.h"
+#include "printing/ui/template_page_view.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString demoTemplate(const TTestDir &dir)
+{
+    QFile source(qEnvironmentVariable("PAPYRA_SOURCE_DIR") + u"/data/Druki/zestawienie_vat.fr3"_s);
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    return dir.write(u"zestawienie_vat.fr3"_s, source.readAll());
+}
+
+const TTemplateObject *findObject(const TReportTemplate &t, const QString &name)
+{
+    for (const TTemplatePage &p : t.pages)
+        for (const TTemplateObject &o : p.objects)
+            if (o.name == name)
+                return &o;
+    return nullptr;
+}
+
+void mouse(QWidget *w, QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void drag(QWidget *w, const QPointF &from, const QPointF &to)
+{
+    mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i)
+        mouse(w, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+QStringList dumpOf(const QString &file)
+{
+    TReportTemplateEngine engine;
+    EXPECT_TRUE(engine.LoadFromFile(file)) << engine.lastError().toStdString();
+    for (const auto &[n, v] : std::vector<std::pair<QString, QString>>{
+             {u"shaddows"_s, u"True"_s}, {u"wer"_s, u"'Papyra 4.00'"_s}, {u"1"_s, u"1234567890"_s}, {u"2"_s, u"'Firma'"_s},
+             {u"3"_s, u"1"_s}, {u"4"_s, u"2026"_s}, {u"31"_s, u"''"_s}, {u"33"_s, u"''"_s}})
+        engine.SetVariable(n, v);
+    for (int i : {10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 30, 32, 40, 41})
+        engine.SetVariable(QString::number(i), u"'-,--'"_s);
+    EXPECT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
+    return engine.Dump();
+}
+
+TEST(TemplateDesigner, MouseMovesAnObjectAndTheSavedTemplatePrintsItMoved)
+{
+    TTestDir dir;
+    const QString file = demoTemplate(dir);
+    const QStringList before = dumpOf(file);
+    ASSERT_TRUE(before.contains(u"text 16.50 44.00 \"123-45-67-890\""_s)) << before.join(u'\n').toStdString();
+
+    TTemplateDesignerWindow window(file);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(window.loaded());
+    EXPECT_EQ(window.windowTitle(), u"Edycja szablonu wydruku - zestawienie_vat.fr3"_s);
+    TTemplatePageView *view = window.pageView();
+    const auto &objects = window.reportTemplate().pages[0].objects;
+    const auto it = std::find_if(objects.begin(), objects.end(), [](const TTemplateObject &o) { return o.name == u"Nip"_s; });
+    ASSERT_NE(it, objects.end());
+    const int index = int(it - objects.begin());
+    // Grab the text near its left edge (right of the label's frame) and drag it 20 mm right
+    // and 10 mm down.
+    const QPointF grab = view->objectRect(index).center();
+    drag(view, grab, grab + QPointF(20, 10) * view->scale());
+    EXPECT_EQ(view->selected(), index);
+    EXPECT_EQ(window.reportTemplate().pages[0].objects[size_t(index)].rect.topLeft(), QPointF(26, 44));
+    EXPECT_TRUE(window.modified());
+    EXPECT_TRUE(window.windowTitle().endsWith(u" *"_s));
+    EXPECT_EQ(window.findChild<QDoubleSpinBox *>(u"objectX"_s)->value(), 26);
+
+    QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_FALSE(window.modified());
+    const QStringList after = dumpOf(file);
+    EXPECT_FALSE(after.contains(u"text 16.50 44.00 \"123-45-67-890\""_s));
+    EXPECT_TRUE(after.contains(u"text 36.50 54.00 \"123-45-67-890\""_s)) << after.join(u'\n').toStdString();
+    // Nothing else changed.
+    QStringList rest = after;
+    rest.removeAll(u"text 36.50 54.00 \"123-45-67-890\""_s);
+    QStringList restBefore = before;
+    restBefore.removeAll(u"text 16.50 44.00 \"123-45-67-890\""_s);
+    EXPECT_EQ(rest, restBefore);
+}
+
+TEST(TemplateDesigner, KeysInspectorToolsAndUndo)
+{
+    TTestDir dir;
+    const QString file = demoTemplate(dir);
+    TTemplateDesignerWindow window(file);
+    window.show();
+    TTemplatePageView *view = window.pageView();
+    ASSERT_TRUE(window.selectObject(u"Rok"_s));
+    const TReportTemplate original = window.reportTemplate();
+    auto rok = [&] { return *findObject(window.reportTemplate(), u"Rok"_s); };
+    const QRectF start = rok().rect;
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(rok().rect, start.translated(2, -1));
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(rok().rect, QRectF(start.topLeft() + QPointF(2, -1), start.size() + QSizeF(1, 1)));
+
+    // The inspector edits the selected object.
+    auto *x = window.findChild<QDoubleSpinBox *>(u"objectX"_s);
+    EXPECT_EQ(x->value(), start.x() + 2);
+    x->setValue(100);
+    EXPECT_EQ(rok().rect.x(), 100);
+
+    // Undo takes back one change after another, to the template as it was read.
+    window.undo();
+    EXPECT_EQ(rok().rect.x(), start.x() + 2);
+    while (window.canUndo())
+        window.undo();
+    EXPECT_EQ(window.reportTemplate(), original);
+
+    // Delete removes it; undo brings it back.
+    ASSERT_TRUE(window.selectObject(u"Rok"_s));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(findObject(window.reportTemplate(), u"Rok"_s), nullptr);
+    window.undo();
+    EXPECT_NE(findObject(window.reportTemplate(), u"Rok"_s), nullptr);
+
+    // The tool bar adds a text where the page is clicked.
+    window.findChild<QAction *>(u"actAddText"_s)->trigger();
+    const QPointF at = view->toWidget(QPointF(50, 150));
+    mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    const TTemplateObject *added = findObject(window.reportTemplate(), u"Tekst1"_s);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->kind, TTemplateObjectKind::Text);
+    EXPECT_EQ(added->rect, QRectF(50, 150, 40, 6));
+    EXPECT_EQ(added->fontName, u"Arial"_s);
+
+    // Closing with changes asks; No leaves the file as it was.
+    DialogSeam::clear();
+    DialogSeam::presetBoxAnswer(mrNo);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    window.reject();
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].text, u"Szablon wydruku został zmieniony. Zapisać zmiany?"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
+TEST(TemplateDesigner, NewTemplateDefaultsAndBadTemplates)
+{
+    TTestDir dir;
+    const QString file = dir.file(u"nowy.fr3"_s);
+    {
+        TTemplateDesignerWindow window(file);
+        window.show();
+        const TTemplatePage &page = window.reportTemplate().pages.at(0);
+        EXPECT_EQ(page.paper, u"A4"_s);
+        EXPECT_EQ(page.orientation, TTemplateOrientation::Portrait);
+        EXPECT_EQ(QList<double>({page.marginLeft, page.marginTop, page.marginRight, page.marginBottom}),
+                  QList<double>({10, 10, 10, 10}));
+        window.findChild<QAction *>(u"actAddCheckBox"_s)->trigger();
+        const QPointF at = window.pageView()->toWidget(QPointF(5, 5));
+        mouse(window.pageView(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(window.pageView(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+        ASSERT_TRUE(window.save());
+    }
+    TReportTemplate saved;
+    QString error;
+    ASSERT_TRUE(saved.load(file, error)) << error.toStdString();
+    ASSERT_EQ(saved.pages.size(), 1u);
+    ASSERT_EQ(saved.pages[0].objects.size(), 1u);
+    EXPECT_EQ(saved.pages[0].objects[0].kind, TTemplateObjectKind::CheckBox);
+    EXPECT_EQ(saved.pages[0].objects[0].name, u"Pole1"_s);
+
+    // A file that is no template is not opened, and not touched.
+    const QString bad = dir.write(u"zly.fr3"_s, "<report><page><wykres/></page></report>");
+    DialogSeam::clear();
+    TTemplateDesignerWindow broken(bad);
+    EXPECT_FALSE(broken.loaded());
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, bkError);
+    EXPECT_TRUE(DialogSeam::shownBoxes()[0].text.contains(u"Nieznany rodzaj obiektu „wykres”"_s));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<report><page><wykres/></page></report>"));
+
+    // A picture file that is no picture is refused when it is added.
+    const QString notPicture = dir.write(u"obraz.png"_s, "to nie jest obraz");
+    TTemplateDesignerWindow window(file);
+    window.show();
+    DialogSeam::clear();
+    DialogSeam::presetFileName(notPicture);
+    window.findChild<QAction *>(u"actAddPicture"_s)->trigger();
+    const QPointF at = window.pageView()->toWidget(QPointF(50, 50));
+    mouse(window.pageView(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(window.pageView(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_EQ(window.reportTemplate().pages[0].objects.size(), 1u);
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].text, u"Plik obraz.png nie jest obrazem, który program umie odczytać."_s);
+}
+
+// The preview of a template is the page engine's preview window with the prepared pages.
+class TCapturingUi : public TPrintUi
+{
+public:
+    void showPreview(TMWPrintObject &engine) override
+    {
+        pages = engine.totalPages();
+        dump = engine.Dump();
+        TPreviewForm form(engine);
+        form.show();
+        firstPage = engine.RenderPageImage(0, 1.0);
+    }
+    bool askPageRange(TMWPrintObject &, TPrintRequest &) override { return false; }
+    void showProgress(TMWPrintObject &, const QString &, bool) override {}
+    void setProgress(int) override {}
+    void hideProgress() override {}
+    bool setupPrinter(TPrinterSettings &) override { return false; }
+
+    int pages = 0;
+    QStringList dump;
+    QImage firstPage;
+};
+
+TEST(TemplateDesigner, PreviewShowsTheDocumentThroughTheTemplate)
+{
+    TTestDir dir;
+    const QString file = demoTemplate(dir);
+    TCapturingUi ui;
+    TReportTemplateEngine engine(TPrintSetup{&ui, nullptr});
+    ASSERT_TRUE(engine.LoadFromFile(file));
+    engine.SetVariable(u"shaddows"_s, u"True"_s);
+    engine.SetVariable(u"wer"_s, u"'Papyra 4.00'"_s);
+    for (int i : {1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 30, 31, 32, 33, 40, 41})
+        engine.SetVariable(QString::number(i), i == 2 ? u"'Kowalski i Syn'"_s : u"'-,--'"_s);
+    ASSERT_TRUE(engine.ShowPreview()) << engine.lastError().toStdString();
+    EXPECT_EQ(ui.pages, 2);
+    EXPECT_TRUE(ui.dump.join(u'\n').contains(u"\"Kowalski i Syn\""_s));
+    ASSERT_FALSE(ui.firstPage.isNull());
+    // The dark title band is drawn at the top of the page.
+    EXPECT_LT(qGray(ui.firstPage.pixel(567, 91)), 100);
+    EXPECT_GT(qGray(ui.firstPage.pixel(567, 300)), 200);
+}
+
+} // namespace
