@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     engine.SetVariable(QStringLiteral("3"), QStringLiteral("'61109010140000071219812874'"));
     if (engine.PrepareReport()) {
         TTemplatePrintOptions options;
-        options.pageNumbers = QStringLiteral("1-3");
+        options.pages = QStringLiteral("1-3");
         engine.Dump(options);
     }
     return 0;

@@ -20,12 +20,15 @@
 #include "printing/printers.h"
 #include "printing/ui/print_manager_window.h"
 #include "printing/ui/print_user_interface.h"
+#include "printing/ui/template_report_component.h"
 #include "storage/document_database.h"
 #include "storage/ui/document_form_provider.h"
 #include "storage/ui/import_service.h"
 #include "versioncheck/ui/version_check_window.h"
 #include "widgets/message_windows.h"
 #include "widgets/window_helpers.h"
+
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -53,6 +56,9 @@ int RunPapyra(int argc, char **argv)
     TPrintUiImpl printUi;
     TPrinterChoice printerChoice;
     const TPrintSetupRegistration printSetup({&printUi, &printerChoice});
+    // Report templates print through the template engine; F6 on one opens its designer.
+    RegisterTemplateReportComponent({&printUi, &printerChoice});
+    const auto templateReports = qScopeGuard([] { TemplateReports::SetFactory({}); });
     // The one print manager of the process; every form prints through it.
     auto printManager = std::make_unique<TfrmPrintManager>();
     RegisterPrintService(printManager.get());

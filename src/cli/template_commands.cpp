@@ -5,7 +5,7 @@
 
 #include "common/code_page.h"
 #include "printing/report_template_engine.h"
-#include "printing/report_template_variables.h"
+#include "printing/print_data.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,13 +16,12 @@ const QString kTemplateUsage = u"template FILE.fr3 [--values FILE] [--zero-as TE
                                u"(--pdf OUT.pdf | --jpeg PREFIX | --dump)"_s;
 const QString kVarsUsage = u"template-vars [--values FILE] [--zero-as TEXT] [--caps] [--graphics 0|1]"_s;
 const QString kFuncUsage = u"template-func NAME ARGUMENT"_s;
-// The version the main window shows; the variable "wer" carries it.
-const QString kProgramVersion = u"4.00"_s;
-
 struct TVariableArgs
 {
     QString valuesFile;
-    TTemplateVariableOptions options;
+    bool graphics = true;
+    bool capitals = false;
+    QString zeroAs = u"-,--"_s;
 };
 
 // One of the options shared by both commands; false when the argument is none of them.
@@ -42,14 +41,14 @@ bool variableOption(const QStringList &args, int &i, TVariableArgs &out, bool &u
     if (a == "--values"_L1) {
         value(out.valuesFile);
     } else if (a == "--zero-as"_L1) {
-        value(out.options.zeroAs);
+        value(out.zeroAs);
     } else if (a == "--caps"_L1) {
-        out.options.capitals = true;
+        out.capitals = true;
     } else if (a == "--graphics"_L1) {
         if (value(v)) {
             if (v != "0"_L1 && v != "1"_L1)
                 usageError = true;
-            out.options.graphics = v == "1"_L1;
+            out.graphics = v == "1"_L1;
         }
     } else {
         return false;
@@ -57,16 +56,15 @@ bool variableOption(const QStringList &args, int &i, TVariableArgs &out, bool &u
     return true;
 }
 
-bool variables(TCliContext &c, const TVariableArgs &args, std::vector<std::pair<QString, QString>> &out)
+// The variables the print manager sets, in its order.
+bool variables(TCliContext &c, const TVariableArgs &args, QList<TReportVariable> &out)
 {
     QString data;
     if (!args.valuesFile.isEmpty() && !ReadCp1250File(args.valuesFile, data)) {
         c.err << "papyra-cli: cannot read the values file " << args.valuesFile << '\n';
         return false;
     }
-    TTemplateVariableOptions options = args.options;
-    options.version = kProgramVersion;
-    out = TemplateReportVariables(data, options);
+    out = TPrintData(data).ReportVariables(args.capitals, args.graphics, args.zeroAs);
     return true;
 }
 
@@ -94,16 +92,18 @@ int runTemplate(TCliContext &c)
         };
         QString v;
         if (a == "--pages"_L1) {
-            if (!value(print.pageNumbers))
+            if (!value(print.pages))
                 return CliUsageError(c, kTemplateUsage);
         } else if (a == "--order"_L1) {
             if (!value(v) || (v != "first"_L1 && v != "last"_L1))
                 return CliUsageError(c, kTemplateUsage);
-            print.reverse = v == "last"_L1;
+            print.reverseOrder = v == "last"_L1;
         } else if (a == "--parity"_L1) {
             if (!value(v) || (v != "all"_L1 && v != "odd"_L1 && v != "even"_L1))
                 return CliUsageError(c, kTemplateUsage);
-            print.parity = v == "odd"_L1 ? TTemplateParity::Odd : v == "even"_L1 ? TTemplateParity::Even : TTemplateParity::All;
+            print.parity = v == "odd"_L1    ? TTemplatePrintOptions::Parity::Odd
+                           : v == "even"_L1 ? TTemplatePrintOptions::Parity::Even
+                                            : TTemplatePrintOptions::Parity::All;
         } else if (a == "--pdf"_L1) {
             if (!value(pdf))
                 return CliUsageError(c, kTemplateUsage);
@@ -121,7 +121,7 @@ int runTemplate(TCliContext &c)
     if (file.isEmpty() || int(dump) + int(!pdf.isEmpty()) + int(!jpeg.isEmpty()) != 1)
         return CliUsageError(c, kTemplateUsage);
 
-    std::vector<std::pair<QString, QString>> values;
+    QList<TReportVariable> values;
     if (!variables(c, vars, values))
         return 1;
     TReportTemplateEngine engine;
@@ -130,8 +130,8 @@ int runTemplate(TCliContext &c)
         return 1;
     }
     engine.ClearVariables();
-    for (const auto &[name, value] : values)
-        engine.SetVariable(name, value);
+    for (const TReportVariable &v : std::as_const(values))
+        engine.SetVariable(v.name, v.expression());
     if (!engine.PrepareReport()) {
         c.err << "papyra-cli: " << engine.lastError() << '\n';
         return 1;
@@ -167,11 +167,11 @@ int runTemplateVars(TCliContext &c)
         if (!variableOption(c.args, i, vars, usage) || usage)
             return CliUsageError(c, kVarsUsage);
     }
-    std::vector<std::pair<QString, QString>> values;
+    QList<TReportVariable> values;
     if (!variables(c, vars, values))
         return 1;
-    for (const auto &[name, value] : values)
-        c.out << name << '=' << value << '\n';
+    for (const TReportVariable &v : std::as_const(values))
+        c.out << v.name << '=' << v.expression() << '\n';
     return 0;
 }
 

@@ -41,6 +41,24 @@ QString colorText(const QColor &c)
     return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
 }
 
+// Attribute values keep no line breaks or tabs: an attribute written back has them turned
+// into blanks by every XML reader, so they are blanks from the start.
+QString flat(QString text)
+{
+    for (QChar &ch : text)
+        if (ch == u'\r' || ch == u'\n' || ch == u'\t')
+            ch = u' ';
+    return text;
+}
+
+// Line breaks of a text are "\n" only, as the XML reader gives back what is written.
+QString lines(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 QString numberText(double v)
 {
     return FloatToText(std::round(v * 1000) / 1000);
@@ -95,7 +113,7 @@ public:
                 m_xml.name().toString());
             return false;
         }
-        out.name = m_xml.attributes().value("name"_L1).toString().trimmed();
+        out.name = flat(m_xml.attributes().value("name"_L1).toString()).trimmed();
         int objects = 0;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != "page"_L1) {
@@ -248,7 +266,7 @@ private:
             return false;
         }
         const QXmlStreamAttributes a = m_xml.attributes();
-        o.name = a.value("name"_L1).toString().left(200);
+        o.name = flat(a.value("name"_L1).toString().left(200));
         m_where = where + u", obiekt „%1”"_s.arg(o.name.isEmpty() ? tag : o.name);
         const double lim = TReportTemplate::kMaxCoordinate;
         const auto x = number(a, "x", 0, -lim, lim, error);
@@ -265,7 +283,7 @@ private:
         o.rect = QRectF(*x, *y, *w, *h);
         o.fontSize = *size;
         o.frameWidth = *pen;
-        if (const QString font = a.value("font"_L1).toString().trimmed(); !font.isEmpty())
+        if (const QString font = flat(a.value("font"_L1).toString()).trimmed(); !font.isEmpty())
             o.fontName = font.left(100);
         const QString style = a.value("style"_L1).toString().toUpper();
         for (const QChar ch : style) {
@@ -322,8 +340,8 @@ private:
         // A line's colour is its pen's.
         if (o.kind == TTemplateObjectKind::Line && a.hasAttribute("color"_L1))
             o.frameColor = o.fontColor;
-        o.condition = a.value("if"_L1).toString().left(kMaxTextLength);
-        o.pictureFile = a.value("file"_L1).toString().trimmed().left(1000);
+        o.condition = flat(a.value("if"_L1).toString().left(kMaxTextLength));
+        o.pictureFile = flat(a.value("file"_L1).toString()).trimmed().left(1000);
 
         const QString body = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (m_xml.hasError()) {
@@ -345,7 +363,7 @@ private:
                 o.picture = *decoded;
             }
         } else if (o.kind != TTemplateObjectKind::Line && o.kind != TTemplateObjectKind::Rectangle) {
-            o.text = body;
+            o.text = lines(body);
         }
         normalize(o);
         m_where = where;

@@ -512,17 +512,22 @@ bool TReportTemplateEngine::PrepareReport()
     return true;
 }
 
-void TReportTemplateEngine::SetDuplex(TTemplateDuplex duplex)
+void TReportTemplateEngine::SetDuplex(TTemplatePrintOptions::Duplex duplex)
 {
+    if (duplex == TTemplatePrintOptions::Duplex::Default)
+        return;
+    const TTemplateDuplex mode = duplex == TTemplatePrintOptions::Duplex::Vertical     ? TTemplateDuplex::Vertical
+                                 : duplex == TTemplatePrintOptions::Duplex::Horizontal ? TTemplateDuplex::Horizontal
+                                                                                       : TTemplateDuplex::None;
     for (TTemplatePage &p : m_template.pages)
-        p.duplex = duplex;
+        p.duplex = mode;
 }
 
 std::vector<int> TReportTemplateEngine::SelectPages(const TTemplatePrintOptions &options) const
 {
     const int count = int(m_pages.size());
-    std::vector<bool> wanted(size_t(count) + 1, options.pageNumbers.trimmed().isEmpty());
-    for (const QString &piece : options.pageNumbers.split(u',', Qt::SkipEmptyParts)) {
+    std::vector<bool> wanted(size_t(count) + 1, options.pages.trimmed().isEmpty());
+    for (const QString &piece : options.pages.split(u',', Qt::SkipEmptyParts)) {
         const QStringList range = piece.trimmed().split(u'-');
         bool ok1 = false;
         bool ok2 = false;
@@ -537,12 +542,13 @@ std::vector<int> TReportTemplateEngine::SelectPages(const TTemplatePrintOptions 
     for (int n = 1; n <= count; ++n) {
         if (!wanted[size_t(n)])
             continue;
-        if ((options.parity == TTemplateParity::Odd && n % 2 == 0)
-            || (options.parity == TTemplateParity::Even && n % 2 == 1))
+        // Odd and even are the page numbers of the report.
+        if ((options.parity == TTemplatePrintOptions::Parity::Odd && n % 2 == 0)
+            || (options.parity == TTemplatePrintOptions::Parity::Even && n % 2 == 1))
             continue;
         pages.push_back(n);
     }
-    if (options.reverse)
+    if (options.reverseOrder)
         std::reverse(pages.begin(), pages.end());
     return pages;
 }
@@ -716,12 +722,14 @@ bool TReportTemplateEngine::Print(const TTemplatePrintOptions &options)
     TMWPrintObject engine;
     engine.SetUi(m_setup.ui);
     engine.SetPrinterChoice(m_setup.printer);
-    engine.setPrinterName(options.printer);
+    engine.setPrinterName(options.printerName);
+    engine.setCopies(options.copies);
     engine.setPreview(false);
     engine.setShowPrintDialog(false);
     engine.setOutputMode(TMWPrintObject::omRecordOnly);
     if (!m_prepared && !PrepareReport())
         return false;
+    SetDuplex(options.duplex);
     const std::vector<int> pages = SelectPages(options);
     if (!Record(engine, pages))
         return false;
@@ -759,7 +767,7 @@ bool TReportTemplateEngine::ExportJpeg(const QString &prefix, const TTemplatePri
         return false;
     engine.EndDocument();
     for (int i = 0; i < engine.totalPages(); ++i) {
-        const QString file = prefix + u'_' + QString::number(pages[size_t(i)]) + u".jpg"_s;
+        const QString file = prefix + QString::number(pages[size_t(i)]) + u".jpg"_s;
         const QImage image = engine.RenderPageImage(i, dpi / 96.0, 96);
         QImage stamped = image;
         const int dpm = int(std::lround(dpi / 0.0254));

@@ -7,6 +7,7 @@
 #include "printing/print_engine.h"
 #include "printing/print_setup.h"
 #include "printing/report_template.h"
+#include "printing/template_reports.h"
 
 #include <QImage>
 #include <QString>
@@ -17,17 +18,6 @@
 #include <vector>
 
 class TExpression;
-
-// Which pages a print takes, in which order, and how.
-enum class TTemplateParity { All, Odd, Even };
-
-struct TTemplatePrintOptions
-{
-    QString pageNumbers;  // "1,3" or "2-4"; empty: every page
-    QString printer;      // empty: the printer chosen in the program
-    bool reverse = false; // last page first
-    TTemplateParity parity = TTemplateParity::All;
-};
 
 // One object of a prepared page: its template object with the evaluated text and what its
 // expressions decided.
@@ -56,6 +46,8 @@ public:
     const TReportTemplate &Template() const { return m_template; }
     // The template's report name, else the file name.
     QString ReportName() const;
+    // The name the template declares; empty when it declares none.
+    QString DeclaredName() const { return m_template.name; }
     // The Polish message of the last failure.
     QString lastError() const { return m_error; }
 
@@ -74,8 +66,9 @@ public:
     const std::vector<TPreparedPage> &PreparedPages() const { return m_pages; }
     // The prepared pages a print with these options takes, 1-based, in print order.
     std::vector<int> SelectPages(const TTemplatePrintOptions &options) const;
-    // Every duplex mode of the template's pages becomes this one.
-    void SetDuplex(TTemplateDuplex duplex);
+    // Every duplex mode of the template's pages becomes this one (Default: each page keeps
+    // its own).
+    void SetDuplex(TTemplatePrintOptions::Duplex duplex);
 
     // Records the pages on a page engine between its BeginDocument and EndDocument.
     bool Record(TMWPrintObject &engine, const std::vector<int> &pages);
@@ -84,8 +77,8 @@ public:
     // The pages of the options on the printer, without a print dialog.
     bool Print(const TTemplatePrintOptions &options);
     bool ExportPdf(const QString &file, const TTemplatePrintOptions &options = {});
-    // One JPEG image per page: prefix + "_" + page number + ".jpg". The files written are
-    // added to written.
+    // One JPEG image per page: prefix + page number + ".jpg". The files written are added
+    // to written.
     bool ExportJpeg(const QString &prefix, const TTemplatePrintOptions &options = {}, QStringList *written = nullptr,
                     double dpi = 150);
     // The recorded commands of the pages, as papyra-cli print --dump shows them.

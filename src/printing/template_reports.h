@@ -79,8 +79,10 @@ public:
     virtual void ClearVariables() = 0;
     virtual void SetVariable(const QString &name, const QString &expression) = 0;
 
-    // Lays the loaded template out into pages with the variables set. Expressions that fail
-    // print as empty text, never stop the report.
+    // Lays the loaded template out into pages with the variables set. An expression that
+    // fails (or a picture or bar code that cannot be drawn) stops the preparation: false,
+    // with LastError() naming the object and the page, so that no form leaves the printer
+    // silently missing a value. A numbered variable the print data lacks is an empty text.
     virtual bool PrepareReport() = 0;
     // Prints the prepared pages with the options, without a print dialog.
     virtual bool PrintPreparedReport(const TTemplatePrintOptions &options) = 0;

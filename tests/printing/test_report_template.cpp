@@ -4,7 +4,7 @@
 
 #include "printing/report_template.h"
 #include "printing/report_template_engine.h"
-#include "printing/report_template_variables.h"
+#include "printing/print_data.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -268,48 +268,25 @@ TEST(ReportTemplate, UserFunctions)
     EXPECT_EQ(p.engine.PreparedPages()[0].objects[0].text, u"123-45-67-890|61 1090 1014 0000 0712 1981 2874||"_s);
 }
 
+// The print manager's variables reach the template's expressions with their types.
 TEST(ReportTemplate, VariablesFromPrintData)
 {
-    struct TCase
-    {
-        const char *value;
-        const char *variable;
-    };
-    // The typing rule: texts quoted, numbers as written, zero as the zero text.
-    const std::vector<TCase> cases = {
-        {"0012345", "'0012345'"}, {"0.5", "0.5"},     {"0", "'-,--'"},      {"0.00", "'-,--'"},
-        {"12345678901234", "12345678901234"},         {"123456789012345", "'123456789012345'"},
-        {"0,5", "'0,5'"},         {"1234.56", "1234.56"}, {"-7", "-7"},      {"Kowalski", "'Kowalski'"},
-        {"O'Neil", "'O''Neil'"},  {"", "''"},          {"05", "'05'"},       {"0.", "'-,--'"},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(TemplateVariableValue(QString::fromUtf8(c.value), u"-,--"_s), QString::fromUtf8(c.variable));
-    }
-
-    TTemplateVariableOptions options;
-    options.graphics = false;
-    options.capitals = true;
-    options.zeroAs = u"0,00"_s;
-    options.version = u" 4.00 Beta "_s;
-    const auto vars = TemplateReportVariables(u"5=Kowalski\r\nx=1\r\n0=zero\r\n-1=a\r\n12=0\r\n3=a=b\r\n5=żółw"_s, options);
-    const std::vector<std::pair<QString, QString>> expected = {
-        {u"shaddows"_s, u"False"_s}, {u"wer"_s, u"'Papyra 4.00 beta'"_s}, {u"wer1"_s, u"'Zelto'"_s},
-        {u"5"_s, u"'KOWALSKI'"_s},   {u"12"_s, u"'0,00'"_s},              {u"3"_s, u"'A=B'"_s},
-        {u"5"_s, u"'ŻÓŁW'"_s},
-    };
-    EXPECT_EQ(vars, expected);
-
-    // Each value reaches the template as the print data had it.
-    TPrepared p(templateXml(u"<text width=\"190\" height=\"5\">[&lt;5&gt;]|[&lt;12&gt;]|[&lt;SHADDOWS&gt;]|[wer]</text>"_s),
-                {vars.begin(), vars.end()});
+    const auto vars = TPrintData(u"5=Kowalski\r\n12=0\r\n13=0012\r\n14=2.5\r\n15=O'Neil\r\n5=żółw"_s)
+                          .ReportVariables(true, false, u"0,00"_s);
+    std::vector<std::pair<QString, QString>> values;
+    for (const TReportVariable &v : vars)
+        values.emplace_back(v.name, v.expression());
+    TPrepared p(templateXml(u"<text width=\"190\" height=\"5\">[&lt;5&gt;]|[&lt;12&gt;]|[&lt;13&gt;]|[&lt;14&gt; * 2]|"
+                            u"[&lt;15&gt;]|[&lt;SHADDOWS&gt;]|[COPY(wer, 1, 6)]|[LENGTH(&lt;wer1&gt;) &gt; 0]</text>"_s),
+                values);
     ASSERT_TRUE(p.ok);
-    EXPECT_EQ(p.engine.PreparedPages()[0].objects[0].text, u"ŻÓŁW|0,00|FALSE|Papyra 4.00 beta"_s);
+    // The later line of a number wins, as the variable is set again.
+    EXPECT_EQ(p.engine.PreparedPages()[0].objects[0].text, u"ŻÓŁW|0,00|0012|5|O'NEIL|FALSE|Papyra|TRUE"_s);
 
     // A text longer than the expression language's string constants still arrives whole.
     TReportTemplateEngine engine;
-    const QString longText = QString(300, u'x');
-    engine.SetVariable(u"7"_s, QuoteTemplateText(longText));
+    const QString longText = QString(300, u'x') + u"'"_s;
+    engine.SetVariable(u"7"_s, TPrintData::TypeValue(u"7"_s, longText, u"-,--"_s).expression());
     EXPECT_EQ(engine.VariableText(u"7"_s), longText);
     engine.ClearVariables();
     EXPECT_FALSE(engine.HasVariable(u"7"_s));
@@ -373,34 +350,35 @@ TEST(ReportTemplate, PrintOptionsChooseAndOrderThePages)
 {
     TPrepared p(templateXml(u"<text width=\"50\" height=\"5\">s[PAGE]</text>"_s, QString(), 5));
     ASSERT_TRUE(p.ok);
+    using TParity = TTemplatePrintOptions::Parity;
     struct TCase
     {
         const char *pages;
         bool reverse;
-        TTemplateParity parity;
+        TParity parity;
         std::vector<int> expected;
     };
     const std::vector<TCase> cases = {
-        {"", false, TTemplateParity::All, {1, 2, 3, 4, 5}},
-        {"1,3", false, TTemplateParity::All, {1, 3}},
-        {"3,1", false, TTemplateParity::All, {1, 3}},
-        {"2-4", true, TTemplateParity::All, {4, 3, 2}},
-        {"", false, TTemplateParity::Odd, {1, 3, 5}},
-        {"", true, TTemplateParity::Even, {4, 2}},
-        {"1-9,x,0", false, TTemplateParity::All, {1, 2, 3, 4, 5}},
-        {"2", false, TTemplateParity::Odd, {}},
+        {"", false, TParity::All, {1, 2, 3, 4, 5}},
+        {"1,3", false, TParity::All, {1, 3}},
+        {"3,1", false, TParity::All, {1, 3}},
+        {"2-4", true, TParity::All, {4, 3, 2}},
+        {"", false, TParity::Odd, {1, 3, 5}},
+        {"", true, TParity::Even, {4, 2}},
+        {"1-9,x,0", false, TParity::All, {1, 2, 3, 4, 5}},
+        {"2", false, TParity::Odd, {}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.pages);
         TTemplatePrintOptions options;
-        options.pageNumbers = QLatin1String(c.pages);
-        options.reverse = c.reverse;
+        options.pages = QLatin1String(c.pages);
+        options.reverseOrder = c.reverse;
         options.parity = c.parity;
         EXPECT_EQ(p.engine.SelectPages(options), c.expected);
     }
     TTemplatePrintOptions options;
-    options.pageNumbers = u"1,3"_s;
-    options.reverse = true;
+    options.pages = u"1,3"_s;
+    options.reverseOrder = true;
     const QStringList t = texts(p.engine.Dump(options));
     ASSERT_EQ(t.size(), 4);
     EXPECT_TRUE(t[1].endsWith(u"\"s3\""_s));
@@ -423,9 +401,9 @@ TEST(ReportTemplate, PdfAndJpegExport)
 
     QStringList written;
     TTemplatePrintOptions even;
-    even.parity = TTemplateParity::Even;
+    even.parity = TTemplatePrintOptions::Parity::Even;
     ASSERT_TRUE(p.engine.ExportJpeg(dir.file(u"strona"_s), even, &written, 96));
-    EXPECT_EQ(written, QStringList{dir.file(u"strona_2.jpg"_s)});
+    EXPECT_EQ(written, QStringList{dir.file(u"strona2.jpg"_s)});
     const QImage image(written.value(0));
     ASSERT_FALSE(image.isNull());
     // A5 landscape at 96 dpi; the black box begins at the 10 mm margin.
@@ -445,16 +423,14 @@ TEST(ReportTemplate, ShippedTemplatesPrepare)
 {
     const QString values = u"1=1234567890\n2=Przykładowa Firma \"Ala\" Sp. z o.o.\n3=4\n4=2026\n10=1000.00\n11=230\n"
                            u"12=0\n17=1000\n18=230\n32=1\n33=61109010140000071219812874\n30=0\n31=Bez uwag\n40=230\n"_s;
-    TTemplateVariableOptions options;
-    options.version = u"4.00"_s;
-    const auto vars = TemplateReportVariables(values, options);
+    const QList<TReportVariable> vars = TPrintData(values).ReportVariables(false, true, u"-,--"_s);
     for (const char *name : {"Druki/zestawienie_vat.fr3", "Druki/wzor_szablonu.fr3"}) {
         SCOPED_TRACE(name);
         TReportTemplateEngine engine;
         ASSERT_TRUE(engine.LoadFromFile(qEnvironmentVariable("PAPYRA_SOURCE_DIR") + u"/data/"_s + QLatin1String(name)))
             << engine.lastError().toStdString();
-        for (const auto &[n, v] : vars)
-            engine.SetVariable(n, v);
+        for (const TReportVariable &v : vars)
+            engine.SetVariable(v.name, v.expression());
         ASSERT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
         const QString dump = engine.Dump().join(u'\n');
         if (QLatin1String(name).contains("zestawienie"_L1)) {
@@ -465,7 +441,7 @@ TEST(ReportTemplate, ShippedTemplatesPrepare)
                 EXPECT_TRUE(dump.contains(QString::fromUtf8(text))) << text << '\n' << dump.toStdString();
         } else {
             for (const char *text : {"= 123-45-67-890\"", "= 123-456-78-90\"", "\"NRB = 61 1090 1014 0000 0712 1981 2874\"",
-                                     "picture ", "\"Papyra 4.00, Zelto\""})
+                                     "picture ", "\"Papyra wersja 4.00, Zelto\""})
                 EXPECT_TRUE(dump.contains(QString::fromUtf8(text))) << text << '\n' << dump.toStdString();
         }
     }

@@ -65,8 +65,8 @@ TEST(TemplateCli, PdfJpegAndErrors)
 
     const TCliRun jpeg = RunPapyraCli({u"template"_s, file, u"--parity"_s, u"odd"_s, u"--jpeg"_s, dir.file(u"p"_s)});
     ASSERT_EQ(jpeg.status, 0) << jpeg.err.toStdString();
-    EXPECT_EQ(jpeg.out, dir.file(u"p_1.jpg\n"_s) + dir.file(u"p_3.jpg\n"_s));
-    EXPECT_TRUE(QFile::exists(dir.file(u"p_3.jpg"_s)));
+    EXPECT_EQ(jpeg.out, dir.file(u"p1.jpg\n"_s) + dir.file(u"p3.jpg\n"_s));
+    EXPECT_TRUE(QFile::exists(dir.file(u"p3.jpg"_s)));
 
     for (const QStringList &args : {QStringList{u"template"_s, file}, QStringList{u"template"_s, file, u"--dump"_s, u"--pdf"_s, pdf},
                                     QStringList{u"template"_s, file, u"--order"_s, u"middle"_s, u"--dump"_s},
@@ -93,10 +93,10 @@ TEST(TemplateCli, VariablesAndFunctions)
                                                                 u"15=123456789012345\r\nbez numeru\r\n"_s));
     const TCliRun vars = RunPapyraCli({u"template-vars"_s, u"--values"_s, values, u"--caps"_s, u"--graphics"_s, u"0"_s});
     ASSERT_EQ(vars.status, 0) << vars.err.toStdString();
-    EXPECT_EQ(vars.out, u"shaddows=False\nwer='Papyra 4.00'\nwer1='Zelto'\n12='0012345'\n13=0.5\n14='-,--'\n"
+    EXPECT_EQ(vars.out, u"shaddows=False\nwer='Papyra wersja 4.00'\nwer1='Zelto'\n12='0012345'\n13=0.5\n14='-,--'\n"
                         u"5='KOWALSKI'\n15='123456789012345'\n"_s);
     EXPECT_EQ(RunPapyraCli({u"template-vars"_s, u"--zero-as"_s, u" "_s}).out,
-              u"shaddows=True\nwer='Papyra 4.00'\nwer1='Zelto'\n"_s);
+              u"shaddows=True\nwer='Papyra wersja 4.00'\nwer1='Zelto'\n"_s);
     EXPECT_EQ(RunPapyraCli({u"template-vars"_s, u"--values"_s, dir.file(u"brak.txt"_s)}).status, 1);
 
     EXPECT_EQ(RunPapyraCli({u"template-func"_s, u"nip3223"_s, u"abcdefghij"_s}).out, u"abc-de-fg-hij\n"_s);

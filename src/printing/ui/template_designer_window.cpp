@@ -314,14 +314,6 @@ void TTemplateDesignerWindow::buildInspector(QWidget *panel)
     connect(m_text, &QPlainTextEdit::textChanged, this, &TTemplateDesignerWindow::applyInspector);
 }
 
-void TTemplateDesignerWindow::Edit(const QString &file, QWidget *parent)
-{
-    TTemplateDesignerWindow window(file, parent);
-    if (!window.loaded())
-        return;
-    window.exec();
-}
-
 void TTemplateDesignerWindow::updateCaption()
 {
     setWindowTitle(u"Edycja szablonu wydruku - %1%2"_s.arg(QFileInfo(m_file).fileName(), m_modified ? u" *"_s : QString()));
@@ -592,6 +584,7 @@ bool TTemplateDesignerWindow::save()
         return false;
     }
     m_modified = false;
+    m_savedOnce = true;
     updateCaption();
     return true;
 }

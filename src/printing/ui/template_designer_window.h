@@ -39,6 +39,8 @@ public:
     // Selects the object of the current page with that name; false when there is none.
     bool selectObject(const QString &name);
     bool modified() const { return m_modified; }
+    // True once the template was written to its file.
+    bool savedOnce() const { return m_savedOnce; }
 
     bool save();
     void undo();
@@ -46,8 +48,6 @@ public:
     void addPage();
     void editPageSettings();
 
-    // Opens the designer on the file and returns when it is closed.
-    static void Edit(const QString &file, QWidget *parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -77,6 +77,7 @@ private:
     bool m_modified = false;
     bool m_updating = false;
     bool m_closing = false;
+    bool m_savedOnce = false;
 
     TTemplatePageView *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
