@@ -4,7 +4,7 @@
 // (< 200 ms); the designer following the mouse on a page of 500 objects (no frame > 16 ms).
 
 #include "printing/report_template_engine.h"
-#include "printing/report_template_variables.h"
+#include "printing/print_data.h"
 #include "printing/ui/preview_window.h"
 #include "printing/ui/template_page_view.h"
 
@@ -125,10 +125,8 @@ void setVariables(TReportTemplateEngine &engine)
     QString data;
     for (int i = 1; i <= 20; ++i)
         data += u"%1=%2\r\n"_s.arg(i).arg(i == 1 ? u"1234567890"_s : i == 2 ? u"Kowalski"_s : QString::number(i * 123.45, 'f', 2));
-    TTemplateVariableOptions options;
-    options.version = u"4.00"_s;
-    for (const auto &[name, value] : TemplateReportVariables(data, options))
-        engine.SetVariable(name, value);
+    for (const TReportVariable &v : TPrintData(data).ReportVariables(false, true, u"-,--"_s))
+        engine.SetVariable(v.name, v.expression());
 }
 
 void BM_TemplateLoadAndPrepare(benchmark::State &state)
@@ -136,10 +134,10 @@ void BM_TemplateLoadAndPrepare(benchmark::State &state)
     for (auto _ : state) {
         TReportTemplateEngine engine;
         if (!engine.LoadFromFile(bench().file))
-            state.SkipWithError(engine.lastError().toStdString());
+            state.SkipWithError(engine.lastError().toStdString().c_str());
         setVariables(engine);
         if (!engine.PrepareReport())
-            state.SkipWithError(engine.lastError().toStdString());
+            state.SkipWithError(engine.lastError().toStdString().c_str());
     }
 }
 BENCHMARK(BM_TemplateLoadAndPrepare)->Unit(benchmark::kMillisecond);
