@@ -175,27 +175,33 @@ void BM_TemplatePreviewFirstPage(benchmark::State &state)
 BENCHMARK(BM_TemplatePreviewFirstPage)->Unit(benchmark::kMillisecond);
 
 // One mouse step of a drag and the frame it paints, on a page of 500 objects; the slowest
-// frame is the figure that matters.
+// frame is the figure that matters. The frame that selects the object (the page behind it is
+// drawn once then) is counted apart. Frames are painted into an image, which makes the view
+// paint whatever the platform shows.
 void BM_DesignerDragFrame(benchmark::State &state)
 {
     TReportTemplate t = makeTemplate(1, 500);
     TTemplatePageView view;
     view.setPage(&t.pages[0]);
-    view.show();
-    view.repaint();
+    view.resize(view.sizeHint());
+    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&frame);
     const QPointF start = view.objectRect(250).center();
+    QElapsedTimer timer;
+    timer.start();
     QMouseEvent press(QEvent::MouseButtonPress, start, view.mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &press);
+    view.render(&frame);
+    state.counters["select_ms"] = timer.nsecsElapsed() / 1e6;
     double slowest = 0;
     int step = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        timer.restart();
         const QPointF to = start + QPointF((step % 40) * 3, (step % 25) * 2);
         ++step;
         QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&view, &move);
-        view.repaint();
+        view.render(&frame);
         slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
     }
     QMouseEvent release(QEvent::MouseButtonRelease, start, view.mapToGlobal(start), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
