@@ -183,7 +183,6 @@ void BM_DesignerDragFrame(benchmark::State &state)
     TReportTemplate t = makeTemplate(1, 500);
     TTemplatePageView view;
     view.setPage(&t.pages[0]);
-    view.resize(view.sizeHint());
     QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
     view.render(&frame);
     const QPointF start = view.objectRect(250).center();
