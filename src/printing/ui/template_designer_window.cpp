@@ -187,7 +187,7 @@ TTemplateDesignerWindow::TTemplateDesignerWindow(const QString &file, QWidget *p
     body->addWidget(m_scroll, 1);
     m_inspector = new QWidget;
     m_inspector->setObjectName(u"inspector"_s);
-    m_inspector->setFixedWidth(300);
+    m_inspector->setFixedWidth(360);
     buildInspector(m_inspector);
     body->addWidget(m_inspector);
 
@@ -239,9 +239,12 @@ void TTemplateDesignerWindow::buildInspector(QWidget *panel)
     m_fontSize->setObjectName(u"objectFontSize"_s);
     form->addRow(u"Rozmiar:"_s, m_fontSize);
     auto *styles = new QHBoxLayout;
-    m_bold = new QCheckBox(u"pogrubiona"_s);
-    m_italic = new QCheckBox(u"pochylona"_s);
+    m_bold = new QCheckBox(u"pogrub."_s);
+    m_italic = new QCheckBox(u"pochyl."_s);
     m_underline = new QCheckBox(u"podkreśl."_s);
+    m_bold->setToolTip(u"pogrubiona"_s);
+    m_italic->setToolTip(u"pochylona"_s);
+    m_underline->setToolTip(u"podkreślona"_s);
     styles->addWidget(m_bold);
     styles->addWidget(m_italic);
     styles->addWidget(m_underline);
