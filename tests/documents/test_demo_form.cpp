@@ -249,9 +249,13 @@ TEST_F(DemoForm, PrintsTheWholeStatementOnPlainPaper)
     ASSERT_TRUE(form);
     form->show();
     QApplication::processEvents();
-    ASSERT_EQ(form->PrintPopupMenu()->actions().size(), 1);
+    // The print script and the report template, in the catalogue's order.
+    ASSERT_EQ(form->PrintPopupMenu()->actions().size(), 2);
     const QAction *entry = form->PrintPopupMenu()->actions().at(0);
     EXPECT_EQ(entry->text(), QStringLiteral("Zestawienie VAT za miesiąc (czysta kartka A4)"));
+    const QString report = form->PrintPopupMenu()->actions().at(1)->data().toString();
+    EXPECT_TRUE(report.endsWith(QStringLiteral("Druki/zestawienie_vat.fr3"))) << report.toStdString();
+    EXPECT_TRUE(QFileInfo(report).isFile()) << report.toStdString();
     const QString script = entry->data().toString();
     ASSERT_TRUE(QFileInfo(script).isFile()) << script.toStdString();
 
