@@ -172,25 +172,30 @@ QString TDatabaseBackup::attachedElsewhere(const QString &file) const
 
 TBackupResult TDatabaseBackup::Backup(const QString &targetDirectory)
 {
+    return withDatabaseClosed(
+        QStringLiteral("Archiwizacja jest możliwa tylko dla bazy danych zapisanej na tym komputerze."),
+        [&](const QString &file) { return backupClosed(file, targetDirectory); });
+}
+
+TBackupResult TDatabaseBackup::withDatabaseClosed(const QString &notLocal,
+                                                  const std::function<TBackupResult(const QString &)> &work)
+{
     const QString file = databaseFile();
     if (file.isEmpty()) {
         TBackupResult result;
-        result.message = QStringLiteral("Archiwizacja jest możliwa tylko dla bazy danych zapisanej na tym komputerze.");
+        result.message = notLocal;
         return result;
     }
     if (m_database)
         m_database->Close();
     TBackupResult result;
     try {
-        result = backupClosed(file, targetDirectory);
+        result = work(file);
     } catch (...) {
         reopen();
         throw;
     }
-    const QString reopened = reopen();
-    if (!reopened.isEmpty()) {
-        result.message += reopened;
-    }
+    result.message += reopen();
     return result;
 }
 
@@ -243,26 +248,9 @@ TBackupResult TDatabaseBackup::backupClosed(const QString &file, const QString &
 
 TBackupResult TDatabaseBackup::Restore(const QString &sourceDirectory)
 {
-    const QString file = databaseFile();
-    if (file.isEmpty()) {
-        TBackupResult result;
-        result.message = QStringLiteral("Przywracanie jest możliwe tylko dla bazy danych zapisanej na tym komputerze.");
-        return result;
-    }
-    if (m_database)
-        m_database->Close();
-    TBackupResult result;
-    try {
-        result = restoreClosed(file, sourceDirectory);
-    } catch (...) {
-        reopen();
-        throw;
-    }
-    const QString reopened = reopen();
-    if (!reopened.isEmpty()) {
-        result.message += reopened;
-    }
-    return result;
+    return withDatabaseClosed(
+        QStringLiteral("Przywracanie jest możliwe tylko dla bazy danych zapisanej na tym komputerze."),
+        [&](const QString &file) { return restoreClosed(file, sourceDirectory); });
 }
 
 void TDatabaseBackup::pruneSafetyCopies(const QString &file) const

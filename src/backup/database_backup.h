@@ -19,6 +19,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class ICabinetProgress;
 class TFormsDatabase;
 
@@ -54,6 +56,10 @@ public:
     TBackupResult Restore(const QString &sourceDirectory);
 
 private:
+    // The database closed around the work on its file and reopened after, whatever the end;
+    // notLocal is the answer when the database is no file of this computer.
+    TBackupResult withDatabaseClosed(const QString &notLocal,
+                                     const std::function<TBackupResult(const QString &)> &work);
     TBackupResult backupClosed(const QString &file, const QString &targetDirectory);
     TBackupResult restoreClosed(const QString &file, const QString &sourceDirectory);
     // Empty when nobody else is attached, else why the run is refused.
