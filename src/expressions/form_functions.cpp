@@ -3,6 +3,7 @@
 #include "condition_dialogs.h"
 
 #include "common/user_interface.h"
+#include "common/identification_numbers.h"
 #include "common/shared_routines.h"
 
 #include <QDate>
@@ -191,6 +192,14 @@ TExpressionPtr nip(const TFormFunctionCall &c)
     return text(s.size() >= 13 ? QString(s).remove(QLatin1Char('-')) : s);
 }
 
+// The check-digit tests read their argument as text: a number too long for 32 bits arrives
+// as its digits already, and a blank or dashed number as a text.
+template <bool (*IsValid)(const QString &)>
+TExpressionPtr checkDigits(const TFormFunctionCall &c)
+{
+    return boolean(IsValid(c.params.AsString(0)));
+}
+
 using F = TFormFunction;
 using namespace Qt::Literals::StringLiterals;
 
@@ -228,6 +237,11 @@ const std::array kFunctions{
           const double b = c.params.AsFloat(1);
           return number(b < a ? b : a);
       }},
+    F{"CHECKNIP"_L1, 1, F::Raise, 0, checkDigits<IsValidNip>},
+    F{"CHECKPESEL"_L1, 1, F::Raise, 0, checkDigits<IsValidPesel>},
+    F{"CHECKREGON"_L1, 1, F::Raise, 0, checkDigits<IsValidRegon>},
+    F{"CHECKNRB"_L1, 1, F::Raise, 0, checkDigits<IsValidNrb>},
+    F{"FORMATNRB"_L1, 1, F::Raise, 0, [](const TFormFunctionCall &c) { return text(FormatNrb(c.params.AsString(0))); }},
 };
 
 } // namespace

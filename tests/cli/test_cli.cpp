@@ -17,6 +17,9 @@ TEST(Cli, SharedRoutines)
         {{QStringLiteral("round2"), QStringLiteral("0.004999")}, "0\n"},
         {{QStringLiteral("roundstep"), QStringLiteral("10"), QStringLiteral("-15")}, "-20\n"},
         {{QStringLiteral("roundstep"), QStringLiteral("0.05"), QStringLiteral("1.12")}, "1.1\n"},
+        {{QStringLiteral("eval"), QStringLiteral("CHECKNRB('PL61 1090 1014 0000 0712 1981 2874')")}, "TRUE\n"},
+        {{QStringLiteral("eval"), QStringLiteral("CHECKNIP('123-456-78-90')")}, "FALSE\n"},
+        {{QStringLiteral("eval"), QStringLiteral("CHECKPESEL('44051401458') AND CHECKREGON(123456785)")}, "TRUE\n"},
     };
     for (const Case &c : cases) {
         const TCliRun r = RunPapyraCli(c.args);

@@ -79,6 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"'abc'", "ABC"}, Case{"STRING(1)", ""}, Case{"STR 'x' + 1", "X1"}, Case{"NUM 1 + 1", "2"},
         Case{"BOOL 1 < 2", "TRUE"}, Case{"UNKNOWN(1)", ""}, Case{"1 +", ""}, Case{"", ""}));
 
+// The check-digit functions reach the rules of common/identification_numbers (tested there)
+// whatever form the number takes in an expression: a quoted text with dashes or blanks, a
+// number too long for 32 bits (read as its digits), a short integer.
+INSTANTIATE_TEST_SUITE_P(
+    CheckDigits, EvaluatorValues,
+    ::testing::Values(
+        Case{"CHECKNIP('526-025-02-74')", "TRUE"}, Case{"CHECKNIP(5260250274)", "TRUE"},
+        Case{"CHECKNIP(5260250275)", "FALSE"}, Case{"CHECKNIP('')", "FALSE"}, Case{"CHECKNIP", ""},
+        Case{"CHECKPESEL(44051401458)", "TRUE"}, Case{"CHECKPESEL('02070803628')", "TRUE"},
+Case{"CHECKPESEL(44051401457)", "FALSE"},
+        Case{"CHECKREGON(123456785)", "TRUE"}, Case{"CHECKREGON('12345678512347')", "TRUE"},
+        Case{"CHECKREGON(123456786)", "FALSE"},
+        Case{"CHECKNRB('pl61 1090 1014 0000 0712 1981 2874')", "TRUE"},
+        Case{"CHECKNRB(61109010140000071219812874)", "TRUE"},
+        Case{"CHECKNRB('61109010140000071219812875')", "FALSE"},
+        Case{"IF(CHECKNIP('1234567890'), 'dobry', 'zly')", "ZLY"},
+        Case{"FORMATNRB(61109010140000071219812874)", "61 1090 1014 0000 0712 1981 2874"},
+        Case{"FORMATNRB('12 34')", "12 34"}));
+
 TEST(ConditionEvaluator, StringPrefixEatsTheStartOfStringCalls)
 {
     // "STRING(" begins with the prefix, so "ING(1)" is what gets parsed.
@@ -256,6 +275,23 @@ TEST_F(FieldEvaluatorTest, ReferencesReadFieldsAndVariables)
     EXPECT_EQ(eval(QStringLiteral("BOOL [9]")), QStringLiteral("FALSE"));
     EXPECT_EQ(eval(QStringLiteral("STR [9] + 'x'"), true), QStringLiteral("x"));
     EXPECT_EQ(eval(QStringLiteral("[-]")), QStringLiteral("0")) << "a field number that does not convert";
+}
+
+// A field holding digits only is inserted as a number in a numeric line, and a number that
+// fits 32 bits loses its leading zeros: the way form authors are told to write the checks
+// (in a line with a text, or after STR) keeps them.
+TEST_F(FieldEvaluatorTest, CheckDigitsOfFieldsKeepLeadingZerosInTextLines)
+{
+    source.SetField(5, QStringLiteral("02070803628"));
+    EXPECT_EQ(eval(QStringLiteral("CHECKPESEL([5])")), QStringLiteral("FALSE")) << "read as the number 2070803628";
+    EXPECT_EQ(eval(QStringLiteral("STR CHECKPESEL([5])")), QStringLiteral("TRUE"));
+    EXPECT_EQ(eval(QStringLiteral("IF(CHECKPESEL([5]), '', 'Błędny PESEL')"), true), QString());
+    source.SetField(5, QStringLiteral("02070803629"));
+    EXPECT_EQ(eval(QStringLiteral("IF(CHECKPESEL([5]), '', 'Błędny PESEL')"), true), QStringLiteral("Błędny PESEL"));
+    source.SetField(6, QStringLiteral("526-025-02-74"));
+    EXPECT_EQ(eval(QStringLiteral("CHECKNIP([6])")), QStringLiteral("TRUE")) << "dashes make the value a text";
+    EXPECT_EQ(eval(QStringLiteral("IF(CHECKNIP([7]), '', 'Podaj NIP')"), true), QStringLiteral("Podaj NIP"))
+        << "an empty field";
 }
 
 TEST_F(FieldEvaluatorTest, ApostropheMakesTextMode)
