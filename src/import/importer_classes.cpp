@@ -2,6 +2,7 @@
 
 #include "data_importer.h"
 #include "form_importer.h"
+#include "pit5_importers.h"
 
 #include <QHash>
 
@@ -45,6 +46,11 @@ bool Register(const QMetaObject *meta, TCreator create)
 void RegisterStandardImporters()
 {
     Register<TFormImporter>();
+    Register<TLDGPit5_10>();
+    Register<TLDGpit5_11>();
+    Register<TLDGpit5_12>();
+    Register<TLDGpit5_13>();
+    Register<TLDGpit5_15>();
 }
 
 const QMetaObject *Find(const QString &name)
