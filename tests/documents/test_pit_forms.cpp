@@ -1,0 +1,499 @@
+// The PIT declarations of the installed catalogue (PIT-11, PIT-28, PIT-5 in the 2007
+// edition): each opened from its "customform" entry, filled from a field-values text,
+// recalculated, checked for its derived boxes and its error list, printed through both of
+// its print scripts into the page recorder, and filled by its import script from a small
+// ledger tree the test writes.
+
+#include "document_testing.h"
+#include "test_support.h"
+
+#include "documents/form_categories.h"
+
+#include "common/app_paths.h"
+#include "common/code_page.h"
+#include "forms/control_value_setter.h"
+#include "forms/form_factory.h"
+#include "forms/standard_classes.h"
+#include "forms/xml_parser.h"
+#include "printing/script_printer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPit11 = QStringLiteral("{7286DD63-E168-4C0E-850A-1A19378DD6A0}");
+
+// The attributes of the installed catalogue's "customform" entry with this id.
+QMap<QString, QString> catalogueEntry(const QString &id)
+{
+    TMSXMLParser catalogue;
+    catalogue.setFileName(AppDir() + QStringLiteral("forms.xml"));
+    QMap<QString, QString> attributes;
+    if (!catalogue.load() || !catalogue.document())
+        return attributes;
+    for (const auto &node : catalogue.document()->children) {
+        if (!node->isElement(QStringLiteral("forms")))
+            continue;
+        for (const auto &child : node->children) {
+            if (!child->isElement(QStringLiteral("customform")) || child->attribute(QStringLiteral("id")) != id)
+                continue;
+            for (const QString &name : {QStringLiteral("class"), QStringLiteral("documentcategory"), QStringLiteral("template"),
+                                        QStringLiteral("expressions"), QStringLiteral("scr"), QStringLiteral("help"),
+                                        QStringLiteral("import"), QStringLiteral("description")})
+                attributes.insert(name, child->attribute(name));
+        }
+    }
+    return attributes;
+}
+
+// The document-list entries of the catalogue's "Dokumenty" branch, depth first, as
+// "branch/.../description" -> DocumentType.
+void listEntries(const TXmlNode *node, const QString &path, QMap<QString, QString> &out)
+{
+    for (const auto &child : node->children) {
+        if (!child->isElement(QStringLiteral("form")))
+            continue;
+        const QString here = path + QLatin1Char('/') + child->attribute(QStringLiteral("description"));
+        if (!child->attribute(QStringLiteral("DocumentType")).isEmpty())
+            out.insert(here, child->attribute(QStringLiteral("DocumentType")));
+        listEntries(child.get(), here, out);
+    }
+}
+
+QMap<QString, QString> documentLists()
+{
+    TMSXMLParser catalogue;
+    catalogue.setFileName(AppDir() + QStringLiteral("forms.xml"));
+    QMap<QString, QString> out;
+    if (!catalogue.load() || !catalogue.document())
+        return out;
+    for (const auto &node : catalogue.document()->children) {
+        if (node->isElement(QStringLiteral("forms")))
+            listEntries(node.get(), QString(), out);
+    }
+    return out;
+}
+
+struct TPrinted
+{
+    QList<QStringList> texts;                // the texts of each page
+    QList<QList<QPair<QString, QPointF>>> at; // each page's texts with their positions
+};
+
+// Runs a print script the way the print manager does: every line of the field values
+// becomes the parameter of its number.
+TPrinted printRecorded(const QString &script, const QString &fieldValues)
+{
+    TScriptPrinter printer;
+    printer.setScriptFile(script);
+    printer.Engine().setOutputMode(TMWPrintObject::omRecordOnly);
+    printer.Engine().setShowProgress(false);
+    for (const QString &line : fieldValues.split(QStringLiteral("\r\n"))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).toInt() > 0)
+            printer.AddParam(line.left(eq).toInt(), line.mid(eq + 1));
+    }
+    printer.Print();
+    static const QRegularExpression text(QStringLiteral(R"re(^text (\S+) (\S+) "(.*)"$)re"));
+    TPrinted printed;
+    for (const QString &line : printer.Engine().Dump()) {
+        if (line.startsWith(QLatin1String("page "))) {
+            printed.texts.append(QStringList());
+            printed.at.append(QList<QPair<QString, QPointF>>());
+        } else if (const QRegularExpressionMatch m = text.match(line); m.hasMatch() && !printed.texts.isEmpty()) {
+            printed.texts.last() << m.captured(3).trimmed();
+            printed.at.last().append({m.captured(3).trimmed(), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble())});
+        }
+    }
+    return printed;
+}
+
+// Where a text was printed on a page; a null point when it was not.
+QPointF positionOf(const TPrinted &printed, int page, const QString &text)
+{
+    if (page >= printed.at.size())
+        return {};
+    for (const auto &t : printed.at[page])
+        if (t.first == text)
+            return t.second;
+    return {};
+}
+
+QString fieldValuesText(const QStringList &lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+
+// ------------------------------------------------------------------ a small ledger tree
+
+// Polish letters of the ledger's default code page (Mazovia), enough for the names used here.
+QByteArray mazovia(const QString &text)
+{
+    static const QString letters = QStringLiteral("ąćęłńóśżźĄĆĘŁŃÓŚŻŹ");
+    static const unsigned char bytes[] = {0x86, 0x8D, 0x91, 0x92, 0xA4, 0xA2, 0x9E, 0xA7, 0xA6,
+                                          0x8F, 0x95, 0x90, 0x9C, 0xA5, 0xA3, 0x98, 0xA1, 0xA0};
+    QByteArray out;
+    for (QChar ch : text) {
+        const qsizetype i = letters.indexOf(ch);
+        out.append(i >= 0 ? char(bytes[i]) : char(ch.toLatin1()));
+    }
+    return out;
+}
+
+// One fixed-size ledger record, written field by field at the offsets of the ledger files.
+class TLedgerRecord
+{
+public:
+    explicit TLedgerRecord(int size) : m_bytes(size, '\0') {}
+    // text[capacity]: a length byte and the characters.
+    TLedgerRecord &text(int offset, int capacity, const QString &value)
+    {
+        const QByteArray b = mazovia(value).left(capacity);
+        m_bytes[offset] = char(b.size());
+        m_bytes.replace(offset + 1, b.size(), b);
+        return *this;
+    }
+    TLedgerRecord &byte(int offset, int value)
+    {
+        m_bytes[offset] = char(value);
+        return *this;
+    }
+    TLedgerRecord &word(int offset, int value)
+    {
+        m_bytes[offset] = char(value & 0xFF);
+        m_bytes[offset + 1] = char((value >> 8) & 0xFF);
+        return *this;
+    }
+    TLedgerRecord &id(int offset, qint64 value)
+    {
+        for (int i = 0; i < 8; ++i)
+            m_bytes[offset + i] = char((quint64(value) >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    TLedgerRecord &amount(int offset, double value)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return id(offset, qint64(bits));
+    }
+    TLedgerRecord &date(int offset, int day, int month, int year)
+    {
+        byte(offset, day);
+        byte(offset + 1, month);
+        return word(offset + 2, year);
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// The person record of the person file (2048 bytes): id, owner mark, NIP, PESEL, names,
+// birth date and the first address (województwo, powiat, gmina, ulica, dom, lokal,
+// miejscowość, kod, poczta).
+QByteArray personRecord(qint64 id, bool owner, const QString &nip, const QString &pesel, const QString &surname,
+                        const QString &firstName, const QStringList &address)
+{
+    TLedgerRecord r(2048);
+    r.id(0, id).word(9, owner ? 1 : 0).text(14, 13, nip).text(28, 11, pesel).text(40, 31, surname).text(72, 22, firstName);
+    r.date(164, 14, 5, 1944);
+    static const int offsets[] = {0, 19, 42, 69, 100, 108, 116, 143, 150};
+    static const int capacities[] = {18, 22, 26, 30, 7, 7, 26, 6, 26};
+    for (int i = 0; i < address.size() && i < 9; ++i)
+        r.text(584 + offsets[i], capacities[i], address.at(i));
+    return r.bytes();
+}
+
+const char kCompanyIni[] = "[FIRMA]\r\nNIP=123-456-32-18\r\n"
+                           "[OSOBA_PRAWNA]\r\nNAZWA_PELNA1=Usługi Budowlane\r\nNAZWA_PELNA2=Żółtowski Sp. z o.o.\r\n"
+                           "NAZWA_SKROCONA=Żółtowski Sp. z o.o.\r\n";
+
+// A ledger company directory; the INI file and texts in the Mazovia code page.
+QString writeCompany(const TTestDir &dir)
+{
+    dir.write(QStringLiteral("ldg/firma1/firmatxt.ini"), mazovia(QString::fromUtf8(kCompanyIni)));
+    return dir.path() + QStringLiteral("ldg/firma1/");
+}
+
+// Whether papyra-cli knows the importer class (the ledger importers come with their own
+// library; until then the import scripts cannot be run end to end).
+bool importerInstalled(const QString &className)
+{
+    const TCliRun r = RunPapyraCli({QStringLiteral("importer"), className});
+    return !r.err.contains(QStringLiteral("Nieznany importer"));
+}
+
+// The lines an import script gives the form, as number -> value.
+QMap<int, QString> importLines(const QString &out)
+{
+    QMap<int, QString> lines;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            lines.insert(line.left(eq).toInt(), line.mid(eq + 1));
+    }
+    return lines;
+}
+
+class PitForms : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterStandardClasses();
+        RegisterBaseForm(&list);
+        RegisterCalculatedForms(&list);
+        RegisterBankAndYearForms(&list);
+        factory = std::make_unique<TZeltoFormsFactory>(nullptr, &list);
+        factory->setXMLTemplatesDirectory(AppDir() + QStringLiteral("Forms\\"));
+    }
+
+    // Registers the form type as the catalogue's start-up does and opens its window.
+    TZeltoCalculatedForm *open(const QString &id)
+    {
+        const QMap<QString, QString> entry = catalogueEntry(id);
+        if (entry.isEmpty())
+            return nullptr;
+        TZeltoFormInfo info;
+        const TZeltoFormInfo *cls = list.FindInfoByClassName(entry.value(QStringLiteral("class")));
+        if (!cls)
+            return nullptr;
+        info.FormClass = cls->FormClass;
+        info.ID = id;
+        info.Category = entry.value(QStringLiteral("documentcategory"));
+        info.TemplateFile = entry.value(QStringLiteral("template"));
+        info.ExpressionFile = entry.value(QStringLiteral("expressions"));
+        info.HelpFile = entry.value(QStringLiteral("help"));
+        info.ScriptFile = entry.value(QStringLiteral("scr"));
+        info.ImportFile = entry.value(QStringLiteral("import"));
+        info.Description = entry.value(QStringLiteral("description"));
+        list.RegisterInfo(info);
+        form = qobject_cast<TZeltoCalculatedForm *>(factory->GetFormByID(id));
+        if (form) {
+            // Showing the form finds its hint and error controls and its print entries.
+            form->show();
+            QApplication::processEvents();
+        }
+        return form;
+    }
+
+    QString errors() { return form->ControlValueSetter()->GetControlValue(form->ErrorControl()); }
+    QString text(int n) { return form->GetFieldText(n); }
+
+    // The print entries of the form's print menu: the plain-paper script first, the
+    // values-only script second.
+    QStringList printScripts()
+    {
+        QStringList scripts;
+        for (const QAction *a : form->PrintPopupMenu()->actions())
+            scripts << a->data().toString();
+        return scripts;
+    }
+
+    TZeltoFormList list;
+    std::unique_ptr<TZeltoFormsFactory> factory;
+    TZeltoCalculatedForm *form = nullptr;
+};
+
+// ------------------------------------------------------------------ PIT-11
+
+const QStringList kPit11Values = {
+    QStringLiteral("1=123-456-32-18"), QStringLiteral("4=2007"), QStringLiteral("5=Urząd Skarbowy Warszawa-Śródmieście"),
+    QStringLiteral("6=0"), QStringLiteral("7=0"), QStringLiteral("8=Usługi Budowlane Żółtowski Sp. z o.o."),
+    QStringLiteral("10=526-025-02-74"), QStringLiteral("11=44051401359"), QStringLiteral("12=Kowalska"),
+    QStringLiteral("13=Anna"), QStringLiteral("14=14.05.1944"), QStringLiteral("22=Łódź"),
+    QStringLiteral("25=36000"), QStringLiteral("26=1335"), QStringLiteral("28=2830"), QStringLiteral("33=1200.5"),
+    QStringLiteral("34=96"), QStringLiteral("43=1000.10"), QStringLiteral("44=200.02"), QStringLiteral("46=144"),
+    QStringLiteral("55=4935.6"), QStringLiteral("56=2311.2")};
+
+TEST_F(PitForms, Pit11OpensFromTheCatalogueAsAYearForm)
+{
+    ASSERT_TRUE(open(kPit11));
+    EXPECT_EQ(form->Title(), QStringLiteral("PIT-11 Informacja o dochodach oraz pobranych zaliczkach"));
+    EXPECT_EQ(form->Category(), QStringLiteral("PIT2007"));
+    EXPECT_TRUE(form->inherits("TPit2007Form"));
+    EXPECT_EQ(form->PageCount(), 2);
+    // Every box of the form but the office's own (2, 3) is a field.
+    for (int n = 4; n <= 59; ++n)
+        EXPECT_TRUE(form->FindField(n)) << n;
+    EXPECT_TRUE(form->FindField(1));
+    EXPECT_FALSE(form->FindField(2));
+    EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Deklaracje PIT/PIT-11 Informacja o dochodach")), kPit11);
+    EXPECT_TRUE(QFileInfo(AppDir() + QStringLiteral("help/pit11.html")).isFile());
+    EXPECT_TRUE(QFileInfo(AppDir() + QStringLiteral("Forms/pit11.imp")).isFile());
+}
+
+TEST_F(PitForms, Pit11ComputesIncomeAndTotals)
+{
+    ASSERT_TRUE(open(kPit11));
+    form->LoadFieldValues(fieldValuesText(kPit11Values));
+    form->Recalculate();
+    EXPECT_EQ(text(27), QStringLiteral("34665"));
+    EXPECT_EQ(text(45), QStringLiteral("800.08"));
+    EXPECT_EQ(text(51), QStringLiteral("38200.6"));  // 36000 + 1200.5 + 1000.10
+    EXPECT_EQ(text(52), QStringLiteral("1535.02"));
+    EXPECT_EQ(text(53), QStringLiteral("36665.58")); // the benefits count whole
+    EXPECT_EQ(text(54), QStringLiteral("3070"));
+    EXPECT_EQ(errors(), QString());
+}
+
+TEST_F(PitForms, Pit11ReportsEachFault)
+{
+    ASSERT_TRUE(open(kPit11));
+    const struct
+    {
+        const char *change;
+        const char *message;
+    } cases[] = {
+        {"1=", "Poz. 1: podaj NIP płatnika."},
+        {"1=123-456-32-17", "Poz. 1: NIP płatnika jest błędny (nie zgadza się cyfra kontrolna)."},
+        {"4=207", "Poz. 4: podaj rok, którego dotyczy informacja (cztery cyfry)."},
+        {"4=1999", "Poz. 4: podaj rok, którego dotyczy informacja (cztery cyfry)."},
+        {"6=-1", "Poz. 6: zaznacz cel złożenia formularza."},
+        {"10=5260250275", "Poz. 10: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
+        {"11=44051401358", "Poz. 11: numer PESEL jest błędny (nie zgadza się cyfra kontrolna)."},
+        {"13=", "Poz. 12 i 13: podaj nazwisko i pierwsze imię podatnika."},
+        {"14=1944-05-14", "Poz. 14: datę urodzenia wpisz w postaci dd.mm.rrrr."},
+        {"26=36000.01", "Część D: koszty uzyskania przychodu są większe od przychodu"},
+        {"34=1300", "Część D: zaliczka pobrana przez płatnika nie może być większa od przychodu w tym samym wierszu."},
+        {"28=2830.5", "Część D: zaliczki (kolumna e) wpisuje się w pełnych złotych."},
+        {"55=40000", "Poz. 55: składki na ubezpieczenia społeczne są większe od przychodu razem (poz. 51)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        QStringList values = kPit11Values;
+        const QString change = QString::fromUtf8(c.change);
+        const QString number = change.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        values.removeIf([&](const QString &l) { return l.startsWith(number); });
+        values << change;
+        form->LoadFieldValues(fieldValuesText(values));
+        form->Recalculate();
+        const QStringList shown = errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 1) << errors().toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.message))) << shown.first().toStdString();
+    }
+    // The PESEL may be left out; the year 2007 form has the NIP as the identifier.
+    QStringList values = kPit11Values;
+    values.removeIf([](const QString &l) { return l.startsWith(QLatin1String("11=")); });
+    form->LoadFieldValues(fieldValuesText(values));
+    form->Recalculate();
+    EXPECT_EQ(errors(), QString());
+}
+
+TEST_F(PitForms, Pit11PrintsOnPlainPaperAndOntoTheForm)
+{
+    ASSERT_TRUE(open(kPit11));
+    const QStringList scripts = printScripts();
+    ASSERT_EQ(scripts.size(), 2);
+    EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-11 (czysta kartka A4)"));
+    EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-11 (nadruk na urzędowy formularz)"));
+    form->LoadFieldValues(fieldValuesText(kPit11Values));
+    form->Recalculate();
+    const TPrinted plain = printRecorded(scripts.at(0), form->GetFieldValues());
+    const TPrinted values = printRecorded(scripts.at(1), form->GetFieldValues());
+    ASSERT_EQ(plain.texts.size(), 2);
+    ASSERT_EQ(values.texts.size(), 2);
+
+    const struct
+    {
+        int page;
+        const char *text;
+    } expected[] = {
+        {0, "PIT-11"}, {0, "1. Identyfikator podatkowy NIP płatnika"}, {0, "123-456-32-18"}, {0, "4. Rok"}, {0, "2007"},
+        {0, "A. MIEJSCE I CEL SKŁADANIA INFORMACJI"}, {0, "1. złożenie informacji"}, {0, "Usługi Budowlane Żółtowski Sp. z o.o."},
+        {0, "10. Identyfikator podatkowy NIP podatnika"}, {0, "526-025-02-74"}, {0, "44051401359"}, {0, "Łódź"},
+        {1, "D. INFORMACJA O DOCHODACH ORAZ POBRANYCH ZALICZKACH NA PODATEK DOCHODOWY"}, {1, "36,000.00"},
+        {1, "1,335.00"}, {1, "34,665.00"}, {1, "2,830"}, {1, "38,200.60"}, {1, "3,070"}, {1, "4,935.60"}, {1, "2,311.20"},
+    };
+    for (const auto &e : expected) {
+        const QString t = QString::fromUtf8(e.text);
+        EXPECT_TRUE(plain.texts[e.page].contains(t)) << "page " << e.page + 1 << ": " << e.text;
+    }
+    // The chosen purpose and payer kind are crossed, each once on the first sheet.
+    EXPECT_EQ(plain.texts[0].count(QStringLiteral("X")), 2);
+
+    // The values-only script prints the same values at the same places, and nothing of
+    // the form itself.
+    for (const auto &[page, text] : {std::pair{0, QStringLiteral("123-456-32-18")}, std::pair{0, QStringLiteral("Kowalska")},
+                                     std::pair{1, QStringLiteral("34,665.00")}, std::pair{1, QStringLiteral("3,070")}}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(positionOf(values, page, text).isNull());
+        EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
+    }
+    EXPECT_EQ(values.texts[0].count(QStringLiteral("X")), 2);
+    for (const QStringList &page : values.texts) {
+        for (const QString &t : page)
+            EXPECT_FALSE(t.contains(QLatin1String("D. INFORMACJA")) || t.contains(QLatin1String("Identyfikator"))) << t.toStdString();
+    }
+    // Every sheet starts with a PAGE line of its own offsets, ready for the calibration.
+    QFile file(scripts.at(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("(?m)^PAGE 0,0\r?$"))), 2);
+}
+
+
+TEST_F(PitForms, Pit11ImportsAnEmployeeAndThePayerFromTheLedger)
+{
+    if (!importerInstalled(QStringLiteral("TLDGEmployee")))
+        GTEST_SKIP() << "TLDGEmployee is not installed";
+    TTestDir dir;
+    const QString company = writeCompany(dir);
+    const QStringList address = {QStringLiteral("łódzkie"), QStringLiteral("Łódź"), QStringLiteral("Łódź"),
+                                 QStringLiteral("Piotrkowska"), QStringLiteral("12"), QStringLiteral("5"),
+                                 QStringLiteral("Łódź"), QStringLiteral("90-001"), QStringLiteral("Łódź")};
+    dir.write(QStringLiteral("ldg/firma1/dane_pr8.rek"),
+              personRecord(7, false, QStringLiteral("526-025-02-74"), QStringLiteral("44051401359"), QStringLiteral("Kowalska"),
+                           QStringLiteral("Anna"), address)
+                  + personRecord(8, true, QStringLiteral("123-456-32-18"), QString(), QStringLiteral("Żółtowski"),
+                                 QStringLiteral("Jan"), address));
+    TLedgerRecord pit11(1024);
+    pit11.id(0, 7).date(8, 1, 1, 2007).date(12, 31, 12, 2007);
+    const auto cell = [](int row, int column) { return 18 + (row * 8 + column - 1) * 8; };
+    pit11.amount(cell(0, 1), 36000).amount(cell(0, 2), 1335).amount(cell(0, 4), 2830);
+    pit11.amount(cell(2, 1), 1200.5).amount(cell(2, 4), 96);
+    pit11.amount(cell(7, 1), 4935.6).amount(cell(7, 2), 2311.2);
+    dir.write(QStringLiteral("ldg/firma1/2007p11p.15"), pit11.bytes());
+
+    // The first menu entry (employees), then the only employee listed.
+    const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit11.imp"), QStringLiteral("--company"),
+                                    company, QStringLiteral("--answer"), QStringLiteral("1"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QMap<int, QString> lines = importLines(r.out);
+    EXPECT_EQ(lines.value(1), QStringLiteral("123-456-32-18"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("2007"));
+    EXPECT_EQ(lines.value(7), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(8), QStringLiteral("Usługi Budowlane Żółtowski Sp. z o.o."));
+    EXPECT_EQ(lines.value(10), QStringLiteral("526-025-02-74"));
+    EXPECT_EQ(lines.value(11), QStringLiteral("44051401359"));
+    EXPECT_EQ(lines.value(12), QStringLiteral("Kowalska"));
+    EXPECT_EQ(lines.value(14), QStringLiteral("14.05.1944"));
+    EXPECT_EQ(lines.value(16), QStringLiteral("łódzkie"));
+    EXPECT_EQ(lines.value(19), QStringLiteral("Piotrkowska"));
+    EXPECT_EQ(lines.value(23), QStringLiteral("90-001"));
+
+    // The form takes the lines over and computes from them.
+    ASSERT_TRUE(open(kPit11));
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        form->SetFieldText(it.key(), it.value());
+    form->SetFieldText(5, QStringLiteral("Urząd Skarbowy Łódź-Polesie"));
+    form->SetFieldText(6, QStringLiteral("0"));
+    form->Recalculate();
+    EXPECT_EQ(text(25), QStringLiteral("36000"));
+    EXPECT_EQ(text(27), QStringLiteral("34665"));
+    EXPECT_EQ(text(51), QStringLiteral("37200.5"));
+    EXPECT_EQ(text(54), QStringLiteral("2926"));
+    EXPECT_EQ(text(56), QStringLiteral("2311.2"));
+    EXPECT_EQ(errors(), QString());
+}
+
+} // namespace
