@@ -328,7 +328,7 @@ TEST_F(PitForms, Pit11OpensFromTheCatalogueAsAYearForm)
         EXPECT_TRUE(form->FindField(n)) << n;
     EXPECT_TRUE(form->FindField(1));
     EXPECT_FALSE(form->FindField(2));
-    EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Deklaracje PIT/PIT-11 Informacja o dochodach")), kPit11);
+    EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Deklaracje PIT/PIT-11 (2007)")), kPit11);
     EXPECT_TRUE(QFileInfo(AppDir() + QStringLiteral("help/pit11.html")).isFile());
     EXPECT_TRUE(QFileInfo(AppDir() + QStringLiteral("Forms/pit11.imp")).isFile());
 }
