@@ -31,6 +31,7 @@
 namespace {
 
 const QString kPit11 = QStringLiteral("{7286DD63-E168-4C0E-850A-1A19378DD6A0}");
+const QString kPit28 = QStringLiteral("{9B9A5825-4696-403B-99DC-417453A1B490}");
 
 // The attributes of the installed catalogue's "customform" entry with this id.
 QMap<QString, QString> catalogueEntry(const QString &id)
@@ -493,6 +494,207 @@ TEST_F(PitForms, Pit11ImportsAnEmployeeAndThePayerFromTheLedger)
     EXPECT_EQ(text(51), QStringLiteral("37200.5"));
     EXPECT_EQ(text(54), QStringLiteral("2926"));
     EXPECT_EQ(text(56), QStringLiteral("2311.2"));
+    EXPECT_EQ(errors(), QString());
+}
+
+// ------------------------------------------------------------------ PIT-28
+
+// Month m of the statement: field 200 + 100m + k.
+int month(int m, int k)
+{
+    return 200 + 100 * m + k;
+}
+
+// A year of a lump-sum taxpayer: revenue at 8.5% and 3% every month, contributions and
+// payments; plus the identification.
+QStringList pit28Values()
+{
+    QStringList values = {QStringLiteral("1=123-456-32-18"), QStringLiteral("4=2007"), QStringLiteral("5=Urząd Skarbowy Łódź-Polesie"),
+                          QStringLiteral("6=0"), QStringLiteral("7=Żółtowski"), QStringLiteral("8=Jan"), QStringLiteral("9=01.02.1960")};
+    for (int m = 1; m <= 12; ++m) {
+        values << QStringLiteral("%1=%2").arg(month(m, 12)).arg(10000 + m * 100.25, 0, 'f', 2)
+               << QStringLiteral("%1=%2").arg(month(m, 14)).arg(2000 + m) << QStringLiteral("%1=700.5").arg(month(m, 1))
+               << QStringLiteral("%1=195.5").arg(month(m, 2)) << QStringLiteral("%1=700").arg(month(m, 3));
+    }
+    return values;
+}
+
+TEST_F(PitForms, Pit28OpensFromTheCatalogueAsAYearForm)
+{
+    ASSERT_TRUE(open(kPit28));
+    EXPECT_EQ(form->Title(), QStringLiteral("PIT-28 Zeznanie o wysokości przychodu i ryczałtu"));
+    EXPECT_EQ(form->Category(), QStringLiteral("PIT2007"));
+    EXPECT_TRUE(form->inherits("TPit2007Form"));
+    EXPECT_EQ(form->PageCount(), 2);
+    for (int n = 4; n <= 47; ++n)
+        EXPECT_TRUE(form->FindField(n)) << n;
+    for (int m = 1; m <= 13; ++m)
+        for (int k : {1, 2, 3, 10, 11, 12, 13, 14, 15})
+            EXPECT_TRUE(form->FindField(month(m, k))) << month(m, k);
+    EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Deklaracje PIT/PIT-28 (2007)")), kPit28);
+    EXPECT_TRUE(QFileInfo(AppDir() + QStringLiteral("help/pit28.html")).isFile());
+}
+
+TEST_F(PitForms, Pit28SumsTheMonthsAndComputesTheLumpSum)
+{
+    ASSERT_TRUE(open(kPit28));
+    form->LoadFieldValues(fieldValuesText(pit28Values()));
+    form->Recalculate();
+    // The statement: each month's total and the year's columns.
+    EXPECT_EQ(text(month(1, 15)), QStringLiteral("12101.25"));
+    EXPECT_EQ(text(1512), QStringLiteral("127819.5"));
+    EXPECT_EQ(text(1514), QStringLiteral("24078"));
+    EXPECT_EQ(text(1501), QStringLiteral("8406"));
+    // C: revenue by rate; D: the deductions; E: what is left at each rate in whole złoty,
+    // the deductions taken from the highest rate with revenue; F: the lump sum of each rate.
+    EXPECT_EQ(text(22), QStringLiteral("127819.5"));
+    EXPECT_EQ(text(25), QStringLiteral("151897.5"));
+    EXPECT_EQ(text(28), QStringLiteral("8406"));
+    EXPECT_EQ(text(31), QStringLiteral("119414")); // 127819.50 - 8406 = 119413.50, up to whole złoty
+    EXPECT_EQ(text(33), QStringLiteral("24078"));
+    EXPECT_EQ(text(36), QStringLiteral("10150.19"));
+    EXPECT_EQ(text(38), QStringLiteral("722.34"));
+    EXPECT_EQ(text(39), QStringLiteral("10872.53"));
+    // G-J: health contributions off the lump sum, whole złoty, less the payments.
+    EXPECT_EQ(text(40), QStringLiteral("2346"));
+    EXPECT_EQ(text(42), QStringLiteral("8527"));
+    EXPECT_EQ(text(43), QStringLiteral("8400"));
+    EXPECT_EQ(text(44), QStringLiteral("127"));
+    EXPECT_EQ(text(45), QStringLiteral("0"));
+    EXPECT_EQ(errors(), QString());
+
+    // Deductions larger than the revenue at the highest rate pass on to the next rate.
+    QStringList values = pit28Values();
+    values << QStringLiteral("27=125000");
+    form->LoadFieldValues(fieldValuesText(values));
+    form->Recalculate();
+    EXPECT_EQ(text(31), QStringLiteral("0"));
+    EXPECT_EQ(text(33), QStringLiteral("18492")); // 24078 - (133406 - 127819.50)
+    EXPECT_EQ(text(42), QStringLiteral("0"));     // 554.76 of lump sum, less 2346 of contributions
+    EXPECT_EQ(text(45), QStringLiteral("8400"));
+    EXPECT_EQ(errors(), QStringLiteral("Poz. 40: składki zdrowotne odlicza się tylko do wysokości ryczałtu (poz. 39); nadwyżka przepada.\r\n"));
+}
+
+TEST_F(PitForms, Pit28ReportsEachFault)
+{
+    ASSERT_TRUE(open(kPit28));
+    const struct
+    {
+        const char *change;
+        const char *message;
+    } cases[] = {
+        {"1=1234563219", "Poz. 1: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
+        {"1=", "Poz. 1: podaj NIP podatnika."},
+        {"4=", "Poz. 4: podaj rok, za który składasz zeznanie (cztery cyfry)."},
+        {"5=", "Poz. 5: podaj urząd skarbowy."},
+        {"6=-1", "Poz. 6: zaznacz cel złożenia formularza."},
+        {"8=", "Poz. 7 i 8: podaj nazwisko i pierwsze imię podatnika."},
+        {"9=1.2.1960", "Poz. 9: datę urodzenia wpisz w postaci dd.mm.rrrr."},
+        {"27=200000", "Poz. 28: odliczenia są większe od przychodów (poz. 25); nadwyżki nie odlicza się w tym zeznaniu."},
+        {"1414=-30000", "Zestawienie miesięczne: kwoty roczne nie mogą być ujemne - sprawdź miesiące z korektami."},
+        {"46=2008-01-20", "Poz. 46: datę wypełnienia wpisz w postaci dd.mm.rrrr."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        QStringList values = pit28Values();
+        const QString change = QString::fromUtf8(c.change);
+        const QString number = change.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        values.removeIf([&](const QString &l) { return l.startsWith(number); });
+        values << change;
+        form->LoadFieldValues(fieldValuesText(values));
+        form->Recalculate();
+        EXPECT_TRUE(errors().split(QStringLiteral("\r\n")).contains(QString::fromUtf8(c.message))) << errors().toStdString();
+    }
+}
+
+TEST_F(PitForms, Pit28PrintsOnPlainPaperAndOntoTheForm)
+{
+    ASSERT_TRUE(open(kPit28));
+    const QStringList scripts = printScripts();
+    ASSERT_EQ(scripts.size(), 2);
+    EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-28 (czysta kartka A4)"));
+    EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-28 (nadruk na urzędowy formularz)"));
+    form->LoadFieldValues(fieldValuesText(pit28Values()));
+    form->Recalculate();
+    const TPrinted plain = printRecorded(scripts.at(0), form->GetFieldValues());
+    const TPrinted values = printRecorded(scripts.at(1), form->GetFieldValues());
+    ASSERT_EQ(plain.texts.size(), 2);
+    ASSERT_EQ(values.texts.size(), 2);
+    const struct
+    {
+        int page;
+        const char *text;
+    } expected[] = {
+        {0, "PIT-28"}, {0, "123-456-32-18"}, {0, "2007"}, {0, "Żółtowski"}, {0, "C. PRZYCHODY Z DZIAŁALNOŚCI OPODATKOWANE RYCZAŁTEM (sumy z zestawienia miesięcznego)"},
+        {0, "22. stawka 8,5%"}, {0, "127,819.50"}, {0, "151,897.50"}, {0, "8,406.00"}, {0, "119,414"}, {0, "10,150.19"}, {0, "10,872.53"},
+        {1, "H. RYCZAŁT NALEŻNY"}, {1, "8,527"}, {1, "8,400.00"}, {1, "127.00"},
+        {1, "ZAŁĄCZNIK: ZESTAWIENIE MIESIĘCZNE PRZYCHODÓW, SKŁADEK I WPŁAT RYCZAŁTU"}, {1, "1. styczeń"}, {1, "12. grudzień"},
+        {1, "12,101.25"}, {1, "13,215.00"}, {1, "Razem za rok"}, {1, "2,346.00"},
+    };
+    for (const auto &e : expected) {
+        const QString t = QString::fromUtf8(e.text);
+        EXPECT_TRUE(plain.texts[e.page].contains(t)) << "page " << e.page + 1 << ": " << e.text;
+    }
+    for (const auto &[page, text] : {std::pair{0, QStringLiteral("Żółtowski")}, std::pair{0, QStringLiteral("119,414")},
+                                     std::pair{1, QStringLiteral("8,527")}, std::pair{1, QStringLiteral("12,101.25")}}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(positionOf(values, page, text).isNull());
+        EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
+    }
+    for (const QStringList &page : values.texts) {
+        for (const QString &t : page)
+            EXPECT_FALSE(t.contains(QLatin1String("RYCZAŁT")) || t.contains(QLatin1String("stawka"))) << t.toStdString();
+    }
+    QFile file(scripts.at(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("(?m)^PAGE 0,0\r?$"))), 2);
+}
+
+TEST_F(PitForms, Pit28ImportsTheLumpSumYearFromTheLedger)
+{
+    if (!importerInstalled(QStringLiteral("TLDGRyczalt")))
+        GTEST_SKIP() << "TLDGRyczalt is not installed";
+    TTestDir dir;
+    const QString company = writeCompany(dir);
+    const QStringList address = {QStringLiteral("łódzkie"), QStringLiteral("Łódź"), QStringLiteral("Łódź"),
+                                 QStringLiteral("Piotrkowska"), QStringLiteral("12"), QString(),
+                                 QStringLiteral("Łódź"), QStringLiteral("90-001"), QStringLiteral("Łódź")};
+    dir.write(QStringLiteral("ldg/firma1/dane_pr8.rek"),
+              personRecord(8, true, QStringLiteral("123-456-32-18"), QString(), QStringLiteral("Żółtowski"), QStringLiteral("Jan"), address));
+    // The lump-sum record: the NIP (without dashes, as the ledger may keep it) and the month
+    // blocks; 8.5% revenue at 26, 3% at 10, contributions at 380 and 388, payment at 396.
+    TLedgerRecord lumpSum(13952);
+    lumpSum.text(91, 13, QStringLiteral("1234563218"));
+    for (int m = 1; m <= 12; ++m) {
+        const int block = 393 + 490 * (m - 1);
+        lumpSum.word(block, 850).amount(block + 26, 10000 + m * 100.25).amount(block + 10, 2000 + m);
+        lumpSum.amount(block + 380, 700.5).amount(block + 388, 195.5).amount(block + 396, 700);
+        lumpSum.amount(block + 50, 12000 + m * 101.25);
+    }
+    dir.write(QStringLiteral("ldg/firma1/2007_p28.rek"), lumpSum.bytes());
+
+    const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit28.imp"), QStringLiteral("--company"),
+                                    company, QStringLiteral("--answer"), QStringLiteral("1"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QMap<int, QString> lines = importLines(r.out);
+    EXPECT_EQ(lines.value(1), QStringLiteral("123-456-32-18"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("2007"));
+    EXPECT_EQ(lines.value(7), QStringLiteral("Żółtowski"));
+    EXPECT_EQ(lines.value(11), QStringLiteral("łódzkie"));
+    EXPECT_EQ(lines.value(month(1, 12)), QStringLiteral("10100.25"));
+    EXPECT_EQ(lines.value(month(12, 14)), QStringLiteral("2012.00"));
+    EXPECT_EQ(lines.value(month(7, 3)), QStringLiteral("700.00"));
+
+    // The form sums the months and settles the year as from typed values.
+    ASSERT_TRUE(open(kPit28));
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        form->SetFieldText(it.key(), it.value());
+    form->SetFieldText(5, QStringLiteral("Urząd Skarbowy Łódź-Polesie"));
+    form->SetFieldText(6, QStringLiteral("0"));
+    form->Recalculate();
+    EXPECT_EQ(text(25), QStringLiteral("151897.5"));
+    EXPECT_EQ(text(42), QStringLiteral("8527"));
+    EXPECT_EQ(text(44), QStringLiteral("127"));
     EXPECT_EQ(errors(), QString());
 }
 
