@@ -93,8 +93,12 @@ bool IsValidNrb(const QString &text)
 
 QString FormatNrb(const QString &text)
 {
+    // A domestic form has room for the 26 digits only: a country code in front is dropped.
+    QString rest = text.trimmed();
+    if (rest.startsWith(QLatin1String("PL"), Qt::CaseInsensitive))
+        rest = rest.mid(2);
     QString digits;
-    for (const QChar c : text) {
+    for (const QChar c : rest) {
         if (c.isSpace() || c == QLatin1Char('-'))
             continue;
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))

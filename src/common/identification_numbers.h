@@ -16,5 +16,6 @@ bool IsValidRegon(const QString &text);
 bool IsValidNrb(const QString &text);
 
 // The 26 digits of an account number in the grouping printed on bank forms
-// ("61 1090 1014 0000 0712 1981 2874"); any other text comes back as it was.
+// ("61 1090 1014 0000 0712 1981 2874"), a leading "PL" dropped; any other text comes back
+// as it was.
 QString FormatNrb(const QString &text);

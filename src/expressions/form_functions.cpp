@@ -1,5 +1,6 @@
 #include "form_functions.h"
 
+#include "amount_in_words.h"
 #include "condition_dialogs.h"
 
 #include "common/user_interface.h"
@@ -241,6 +242,7 @@ const std::array kFunctions{
     F{"CHECKPESEL"_L1, 1, F::Raise, 0, checkDigits<IsValidPesel>},
     F{"CHECKREGON"_L1, 1, F::Raise, 0, checkDigits<IsValidRegon>},
     F{"CHECKNRB"_L1, 1, F::Raise, 0, checkDigits<IsValidNrb>},
+    F{"SLOWNIE"_L1, 1, F::Raise, 0, [](const TFormFunctionCall &c) { return text(AmountInWords(c.params.AsFloat(0))); }},
     F{"FORMATNRB"_L1, 1, F::Raise, 0, [](const TFormFunctionCall &c) { return text(FormatNrb(c.params.AsString(0))); }},
 };
 

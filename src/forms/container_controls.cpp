@@ -558,8 +558,19 @@ void TScrollBox::setAutoScroll(bool on)
 
 bool TScrollBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == widget() && (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest))
+    if (watched == widget()) {
+        // A layout file places a control only after it was added, so the content also
+        // follows every later move and resize of its controls: a control set below the
+        // first size would otherwise lie outside the content and never show.
+        if (event->type() == QEvent::ChildAdded) {
+            if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        }
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest)
+            fitContent();
+    } else if (watched->parent() == widget() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         fitContent();
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 

@@ -72,6 +72,7 @@ TEST(IdentificationNumbers, FormatNrbGroupsTwentySixDigits)
     EXPECT_EQ(FormatNrb(QStringLiteral("61109010140000071219812874")), QStringLiteral("61 1090 1014 0000 0712 1981 2874"));
     EXPECT_EQ(FormatNrb(QStringLiteral("61-1090-10140000 0712 1981 2874")), QStringLiteral("61 1090 1014 0000 0712 1981 2874"));
     EXPECT_EQ(FormatNrb(QStringLiteral("1234")), QStringLiteral("1234"));
-    EXPECT_EQ(FormatNrb(QStringLiteral("PL61109010140000071219812874")), QStringLiteral("PL61109010140000071219812874"));
+    EXPECT_EQ(FormatNrb(QStringLiteral("PL61109010140000071219812874")), QStringLiteral("61 1090 1014 0000 0712 1981 2874"));
+    EXPECT_EQ(FormatNrb(QStringLiteral("DE61109010140000071219812874")), QStringLiteral("DE61109010140000071219812874"));
     EXPECT_EQ(FormatNrb(QString()), QString());
 }

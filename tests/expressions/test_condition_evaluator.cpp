@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 // whatever form the number takes in an expression: a quoted text with dashes or blanks, a
 // number too long for 32 bits (read as its digits), a short integer.
 INSTANTIATE_TEST_SUITE_P(
-    CheckDigits, EvaluatorValues,
+    CheckDigitsAndWords, EvaluatorValues,
     ::testing::Values(
         Case{"CHECKNIP('526-025-02-74')", "TRUE"}, Case{"CHECKNIP(5260250274)", "TRUE"},
         Case{"CHECKNIP(5260250275)", "FALSE"}, Case{"CHECKNIP('')", "FALSE"}, Case{"CHECKNIP", ""},
@@ -96,7 +96,8 @@ Case{"CHECKPESEL(44051401457)", "FALSE"},
         Case{"CHECKNRB('61109010140000071219812875')", "FALSE"},
         Case{"IF(CHECKNIP('1234567890'), 'dobry', 'zly')", "ZLY"},
         Case{"FORMATNRB(61109010140000071219812874)", "61 1090 1014 0000 0712 1981 2874"},
-        Case{"FORMATNRB('12 34')", "12 34"}));
+        Case{"FORMATNRB('12 34')", "12 34"}, Case{"SLOWNIE(1234.56)", "jedentysiąc dwieścietrzydzieścicztery zł pięćdziesiątsześć gr"},
+        Case{"SLOWNIE(-20)", "dwadzieścia zł"}, Case{"SLOWNIE('x')", ""}));
 
 TEST(ConditionEvaluator, StringPrefixEatsTheStartOfStringCalls)
 {

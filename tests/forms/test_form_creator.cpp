@@ -16,6 +16,7 @@
 
 #include "test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -313,3 +314,19 @@ TEST_F(Builder, FuzzCorpusReplays)
 }
 
 } // namespace
+
+// A layout file creates a control first and places it afterwards; the scroll box's content
+// must follow, or a control placed below the first content size never shows.
+TEST(ScrollBox, ContentFollowsControlsPlacedAfterTheyWereAdded)
+{
+    TScrollBox box;
+    box.resize(300, 200);
+    auto *late = new QWidget(box.widget());
+    late->setGeometry(10, 20, 100, 30);
+    late->move(10, 500);
+    late->resize(120, 60);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_GE(box.widget()->height(), 560);
+    EXPECT_GE(box.widget()->width(), 130);
+}
