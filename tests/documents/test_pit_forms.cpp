@@ -32,6 +32,7 @@ namespace {
 
 const QString kPit11 = QStringLiteral("{7286DD63-E168-4C0E-850A-1A19378DD6A0}");
 const QString kPit28 = QStringLiteral("{9B9A5825-4696-403B-99DC-417453A1B490}");
+const QString kPit5 = QStringLiteral("{2B1D810C-D79E-4D53-9C67-316C586241A6}");
 
 // The attributes of the installed catalogue's "customform" entry with this id.
 QMap<QString, QString> catalogueEntry(const QString &id)
@@ -695,6 +696,265 @@ TEST_F(PitForms, Pit28ImportsTheLumpSumYearFromTheLedger)
     EXPECT_EQ(text(25), QStringLiteral("151897.5"));
     EXPECT_EQ(text(42), QStringLiteral("8527"));
     EXPECT_EQ(text(44), QStringLiteral("127"));
+    EXPECT_EQ(errors(), QString());
+}
+
+// ------------------------------------------------------------------ PIT-5
+
+const QStringList kPit5Values = {
+    QStringLiteral("1=123-456-32-18"), QStringLiteral("4=03-2007"), QStringLiteral("5=Urząd Skarbowy Łódź-Polesie"),
+    QStringLiteral("6=Żółtowski"), QStringLiteral("7=Jan"), QStringLiteral("19=36000"), QStringLiteral("20=12000"),
+    QStringLiteral("34=2400"), QStringLiteral("48=585"), QStringLiteral("54=2000")};
+
+QStringList with(QStringList values, const QStringList &changes)
+{
+    for (const QString &change : changes) {
+        const QString number = change.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        values.removeIf([&](const QString &l) { return l.startsWith(number); });
+        values << change;
+    }
+    return values;
+}
+
+TEST_F(PitForms, Pit5OpensFromTheCatalogueAsAYearForm)
+{
+    ASSERT_TRUE(open(kPit5));
+    EXPECT_EQ(form->Category(), QStringLiteral("PIT2007"));
+    EXPECT_TRUE(form->inherits("TPit2007Form"));
+    EXPECT_EQ(form->PageCount(), 2);
+    for (int n : {1, 4, 5, 6, 7, 8, 9, 17, 18, 19, 30, 31, 35, 37, 40, 41, 43, 47, 48, 52, 53, 56, 59, 60, 62, 66, 67, 900, 933, 962})
+        EXPECT_TRUE(form->FindField(n)) << n;
+    EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Deklaracje PIT/PIT-5 (2007)")), kPit5);
+    EXPECT_TRUE(QFileInfo(AppDir() + QStringLiteral("help/pit5.html")).isFile());
+}
+
+TEST_F(PitForms, Pit5ComputesTheAdvanceByThe2007Scale)
+{
+    ASSERT_TRUE(open(kPit5));
+    const struct
+    {
+        const char *name;
+        QStringList changes;
+        const char *base, *tax, *afterDeductions, *advance, *toPay;
+    } cases[] = {
+        // 24000 of income less 2400 of contributions: 19% of 21600 less 572.54.
+        {"first bracket", {}, "21600", "3531.46", "2946.46", "946", "946"},
+        // The brackets meet: 43405 gives 7674.41 either way.
+        {"first threshold", {QStringLiteral("19=57805"), QStringLiteral("20=12000")}, "43405", "7674.41", "7089.41", "5089", "5089"},
+        {"second bracket", {QStringLiteral("19=70000.40")}, "55600", "11332.91", "10747.91", "8748", "8748"},
+        {"third bracket", {QStringLiteral("19=180000"), QStringLiteral("20=60000")}, "117600", "33140.11", "32555.11", "30555", "30555"},
+        // A loss of the business is first set off by what is added to the base.
+        {"loss and additions", {QStringLiteral("19=10000"), QStringLiteral("45=30000")}, "28000", "4747.46", "4162.46", "2162", "2162"},
+        // Quarterly payers pay in the last month of a quarter only.
+        {"quarterly, March", {QStringLiteral("66=1")}, "21600", "3531.46", "2946.46", "946", "946"},
+        {"quarterly, February", {QStringLiteral("66=1"), QStringLiteral("4=02-2007")}, "21600", "3531.46", "2946.46", "0", "0"},
+        // A surplus not yet set off lowers what is paid, never below zero.
+        {"surplus", {QStringLiteral("59=1200"), QStringLiteral("60=500")}, "21600", "3531.46", "2946.46", "946", "246"},
+        {"large surplus", {QStringLiteral("59=5000")}, "21600", "3531.46", "2946.46", "946", "0"},
+        {"small income", {QStringLiteral("19=14000"), QStringLiteral("34=0")}, "2000", "0", "0", "0", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->LoadFieldValues(fieldValuesText(with(kPit5Values, c.changes)));
+        form->Recalculate();
+        EXPECT_EQ(text(46), QString::fromUtf8(c.base));
+        EXPECT_EQ(text(47), QString::fromUtf8(c.tax));
+        EXPECT_EQ(text(53), QString::fromUtf8(c.afterDeductions));
+        EXPECT_EQ(text(55), QString::fromUtf8(c.advance));
+        EXPECT_EQ(text(62), QString::fromUtf8(c.toPay));
+        EXPECT_EQ(errors(), QString());
+    }
+    form->LoadFieldValues(fieldValuesText(with(kPit5Values, {QStringLiteral("19=10000"), QStringLiteral("45=30000")})));
+    form->Recalculate();
+    EXPECT_EQ(text(21), QStringLiteral("0"));
+    EXPECT_EQ(text(22), QStringLiteral("2000"));
+    EXPECT_EQ(text(56), QStringLiteral("4162"));
+}
+
+TEST_F(PitForms, Pit5ReportsEachFault)
+{
+    ASSERT_TRUE(open(kPit5));
+    const struct
+    {
+        QStringList changes;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("1=123-456-32-19")}, "Poz. 1: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
+        {{QStringLiteral("4=3-2007")}, "Poz. 4: podaj miesiąc i rok w postaci mm-rrrr, na przykład 03-2007."},
+        {{QStringLiteral("4=13-2007")}, "Poz. 4: podaj miesiąc i rok w postaci mm-rrrr, na przykład 03-2007."},
+        {{QStringLiteral("4=03-2008")}, "Poz. 4: ten druk liczy zaliczkę według skali podatkowej z 2007 roku - okres musi być z 2007 roku."},
+        {{QStringLiteral("5=")}, "Poz. 5: podaj urząd skarbowy."},
+        {{QStringLiteral("7=")}, "Poz. 6 i 7: podaj nazwisko i pierwsze imię podatnika."},
+        {{QStringLiteral("59=100"), QStringLiteral("60=200")}, "Poz. 60: nadpłaty zaliczone wcześniej nie mogą przekraczać nadpłat razem (poz. 59)."},
+        {{QStringLiteral("900=1"), QStringLiteral("933=24000"), QStringLiteral("944=21600"), QStringLiteral("946=21600"),
+          QStringLiteral("953=2946.46"), QStringLiteral("955=947"), QStringLiteral("962=946")},
+         "Poz. 55: zaliczka należna (946 zł) różni się od zaliczki z księgi (947 zł)."},
+        {{QStringLiteral("900=1"), QStringLiteral("933=24000"), QStringLiteral("944=21600"), QStringLiteral("946=21601"),
+          QStringLiteral("953=2946.46"), QStringLiteral("955=946"), QStringLiteral("962=946")},
+         "Poz. 46: podstawa (21600 zł) różni się od podstawy z księgi (21601 zł)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        form->LoadFieldValues(fieldValuesText(with(kPit5Values, c.changes)));
+        form->Recalculate();
+        EXPECT_EQ(errors(), QString::fromUtf8(c.message) + QStringLiteral("\r\n"));
+    }
+    // The ledger's figures agree: no message; unticking 900 silences a disagreement.
+    const QStringList agreeing = {QStringLiteral("900=1"), QStringLiteral("933=24000"), QStringLiteral("944=21600"),
+                                  QStringLiteral("946=21600"), QStringLiteral("953=2946.46"), QStringLiteral("955=946"),
+                                  QStringLiteral("962=946")};
+    form->LoadFieldValues(fieldValuesText(with(kPit5Values, agreeing)));
+    form->Recalculate();
+    EXPECT_EQ(errors(), QString());
+    form->LoadFieldValues(fieldValuesText(with(kPit5Values, with(agreeing, {QStringLiteral("900=0"), QStringLiteral("955=1")}))));
+    form->Recalculate();
+    EXPECT_EQ(errors(), QString());
+}
+
+TEST_F(PitForms, Pit5PrintsOnPlainPaperAndOntoTheForm)
+{
+    ASSERT_TRUE(open(kPit5));
+    const QStringList scripts = printScripts();
+    ASSERT_EQ(scripts.size(), 2);
+    EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-5 (czysta kartka A4)"));
+    EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-5 (nadruk na urzędowy formularz)"));
+    form->LoadFieldValues(fieldValuesText(with(kPit5Values, {QStringLiteral("66=1"), QStringLiteral("900=1"), QStringLiteral("955=946")})));
+    form->Recalculate();
+    const TPrinted plain = printRecorded(scripts.at(0), form->GetFieldValues());
+    const TPrinted values = printRecorded(scripts.at(1), form->GetFieldValues());
+    ASSERT_EQ(plain.texts.size(), 2);
+    ASSERT_EQ(values.texts.size(), 2);
+    const struct
+    {
+        int page;
+        const char *text;
+    } expected[] = {
+        {0, "PIT-5"}, {0, "4. Miesiąc - rok"}, {0, "03-2007"}, {0, "Żółtowski"}, {0, "C. DOCHÓD ZE ŹRÓDEŁ PRZYCHODÓW (narastająco od początku roku)"},
+        {0, "36,000.00"}, {0, "24,000.00"}, {0, "2,400.00"}, {0, "21,600"}, {0, "3,531.46"},
+        {1, "E. ODLICZENIA OD PODATKU I ZALICZKA"}, {1, "585.00"}, {1, "2,946.46"}, {1, "946"}, {1, "2,946.00"},
+        {1, "66. Podatnik wpłaca zaliczki kwartalnie"},
+    };
+    for (const auto &e : expected) {
+        const QString t = QString::fromUtf8(e.text);
+        EXPECT_TRUE(plain.texts[e.page].contains(t)) << "page " << e.page + 1 << ": " << e.text;
+    }
+    // The quarterly box is crossed; the ledger's figures kept for comparison are no part
+    // of the declaration and print nowhere.
+    EXPECT_EQ(plain.texts[1].count(QStringLiteral("X")), 1);
+    EXPECT_EQ(values.texts[1].count(QStringLiteral("X")), 1);
+    for (const QStringList &page : plain.texts) {
+        EXPECT_FALSE(page.contains(QStringLiteral("Dane pobrane z księgi")));
+        EXPECT_FALSE(page.contains(QStringLiteral("900. Dane pobrane z księgi")));
+    }
+    for (const auto &[page, text] : {std::pair{0, QStringLiteral("03-2007")}, std::pair{0, QStringLiteral("3,531.46")},
+                                     std::pair{1, QStringLiteral("2,946.46")}}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(positionOf(values, page, text).isNull());
+        EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
+    }
+    for (const QStringList &page : values.texts) {
+        for (const QString &t : page)
+            EXPECT_FALSE(t.contains(QLatin1String("ZALICZKA")) || t.contains(QLatin1String("Podatek"))) << t.toStdString();
+    }
+    QFile file(scripts.at(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("(?m)^PAGE 0,0\r?$"))), 2);
+}
+
+// A PIT-5 record of the ledger (layout 15): one business source with revenue in series B
+// and costs in series C, the social contributions, the health contributions and the
+// advances due for the earlier months; the taxpayer's texts and the payment kind.
+QByteArray pit5Record(const QString &nip, double revenue, double cost, bool quarterly)
+{
+    TLedgerRecord r(13952);
+    r.text(91, 13, nip).text(20, 70, QStringLiteral("Urząd Skarbowy Łódź-Polesie")).text(105, 31, QStringLiteral("Żółtowski"));
+    r.text(137, 22, QStringLiteral("Jan")).date(160, 1, 2, 1960);
+    r.text(164, 18, QStringLiteral("łódzkie")).text(164 + 116, 26, QStringLiteral("Łódź"));
+    for (int k = 1; k <= 12; ++k) {
+        r.amount(1212 + 104 + 8 * (k - 1), revenue);
+        r.amount(1212 + 208 + 8 * (k - 1), cost);
+        r.amount(10514 + 8 * (k - 1), 800);
+        r.amount(12238 + 8 * (k - 1), 195);
+    }
+    r.amount(12832 + 8 * 2, 2000); // advances due for January and February, as of March
+    r.byte(13929, 0).byte(13943, quarterly ? 1 : 0);
+    return r.bytes();
+}
+
+// The form's own rules against the version-15 importer: the figures it takes as input give,
+// by the form's arithmetic, the income, base, tax and advance the importer computed.
+TEST_F(PitForms, Pit5AgreesWithTheLedgersComputation)
+{
+    if (!importerInstalled(QStringLiteral("TLDGpit5_15")))
+        GTEST_SKIP() << "TLDGpit5_15 is not installed";
+    ASSERT_TRUE(open(kPit5));
+    const struct
+    {
+        const char *name;
+        double revenue, cost;
+        bool quarterly;
+        int month;
+        const char *advance;
+    } cases[] = {
+        {"first bracket, March", 12000, 4000, false, 3, "946.00"},
+        {"third bracket, March", 60000, 20000, false, 3, "30555.00"},
+        {"quarterly, March", 12000, 4000, true, 3, "946.00"},
+        {"quarterly, February", 12000, 4000, true, 2, "0.00"},
+        {"a loss", 3000, 4000, false, 3, "0.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestDir dir;
+        const QString company = writeCompany(dir);
+        dir.write(QStringLiteral("ldg/firma1/2007P5.13"), pit5Record(QStringLiteral("1234563218"), c.revenue, c.cost, c.quarterly));
+        const TCliRun r = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGpit5_15"), QStringLiteral("--company"), company,
+                                        QStringLiteral("--set"), QStringLiteral("NIP=123-456-32-18"), QStringLiteral("--set"),
+                                        QStringLiteral("Year=2007"), QStringLiteral("--set"), QStringLiteral("Month=%1").arg(c.month)});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QMap<int, QString> ledger = importLines(r.out);
+        ASSERT_EQ(ledger.value(55), QString::fromUtf8(c.advance));
+
+        form->LoadFieldValues(QString());
+        for (int n : {4, 19, 20, 23, 24, 31, 32, 34, 35, 38, 40, 41, 43, 45, 48, 49, 50, 52, 54, 59, 60})
+            form->SetFieldText(n, ledger.value(n));
+        form->SetFieldText(66, ledger.value(2));
+        form->Recalculate();
+        for (int n : {33, 44, 46, 53, 55, 62}) {
+            SCOPED_TRACE(n);
+            EXPECT_NEAR(text(n).toDouble(), ledger.value(n).toDouble(), 0.005) << text(n).toStdString() << " / " << ledger.value(n).toStdString();
+        }
+    }
+}
+
+TEST_F(PitForms, Pit5ImportsTheMonthFromTheLedger)
+{
+    if (!importerInstalled(QStringLiteral("TLDGCompanyData")) || !importerInstalled(QStringLiteral("TLDGpit5_15")))
+        GTEST_SKIP() << "TLDGCompanyData or TLDGpit5_15 is not installed";
+    TTestDir dir;
+    const QString company = writeCompany(dir);
+    dir.write(QStringLiteral("ldg/firma1/2007P5.13"), pit5Record(QStringLiteral("1234563218"), 12000, 4000, false));
+    // The third entry of the month menu: March.
+    const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit5.imp"), QStringLiteral("--company"),
+                                    company, QStringLiteral("--answer"), QStringLiteral("3")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QMap<int, QString> lines = importLines(r.out);
+    EXPECT_EQ(lines.value(1), QStringLiteral("1234563218"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("03-2007"));
+    EXPECT_EQ(lines.value(5), QStringLiteral("Urząd Skarbowy Łódź-Polesie"));
+    EXPECT_EQ(lines.value(6), QStringLiteral("Żółtowski"));
+    EXPECT_EQ(lines.value(8), QStringLiteral("01.02.1960"));
+    EXPECT_EQ(lines.value(9), QStringLiteral("łódzkie"));
+    EXPECT_EQ(lines.value(15), QStringLiteral("Łódź"));
+    EXPECT_EQ(lines.value(18), QStringLiteral("POLSKA"));
+    EXPECT_EQ(lines.value(19), QStringLiteral("36000.00"));
+    EXPECT_EQ(lines.value(900), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(955), QStringLiteral("946.00"));
+
+    ASSERT_TRUE(open(kPit5));
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        form->SetFieldText(it.key(), it.value());
+    form->Recalculate();
+    EXPECT_EQ(text(55), QStringLiteral("946"));
     EXPECT_EQ(errors(), QString());
 }
 
