@@ -642,3 +642,55 @@ TEST_F(DocumentsInTheProgram, ALedgerCompanyChosenByTypingChangesTheStripAndItsD
         EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("ldg/KOWAL/firma.gdb"))));
     }
 }
+
+// The PIT declarations of the installed catalogue: each opened from its document list,
+// filled, computed and stored there, and all three found again in the list of the year.
+TEST_F(DocumentsInTheProgram, PitDeclarationsAreStoredInTheirListsAndTheYearsList)
+{
+    TProgramRun run(config.get());
+    const struct
+    {
+        const char *entry;
+        QList<QPair<int, QString>> fields;
+        const char *row;
+        const char *type;
+        int computed;
+        const char *value;
+    } declarations[] = {
+        {"PIT-11 (2007)",
+         {{1, QStringLiteral("123-456-32-18")}, {4, QStringLiteral("2007")}, {12, QStringLiteral("Kowalska")},
+          {25, QStringLiteral("36000")}, {26, QStringLiteral("1335")}},
+         "Kowalska 2007", "PIT-11 Informacja o dochodach oraz pobranych zaliczkach", 27, "34665"},
+        {"PIT-28 (2007)",
+         {{1, QStringLiteral("123-456-32-18")}, {4, QStringLiteral("2007")}, {7, QStringLiteral("Żółtowski")},
+          {312, QStringLiteral("10000")}, {412, QStringLiteral("10000.60")}},
+         "Żółtowski 2007", "PIT-28 Zeznanie o wysokości przychodu i ryczałtu", 31, "20001"},
+        {"PIT-5 (2007)",
+         {{1, QStringLiteral("123-456-32-18")}, {4, QStringLiteral("03-2007")}, {6, QStringLiteral("Żółtowski")},
+          {19, QStringLiteral("36000")}, {20, QStringLiteral("12000")}, {34, QStringLiteral("2400")}},
+         "Żółtowski 03-2007", "PIT-5 Deklaracja o zaliczce miesięcznej", 47, "3531.46"},
+    };
+    for (const auto &d : declarations) {
+        SCOPED_TRACE(d.entry);
+        run.select(QString::fromUtf8(d.entry));
+        ASSERT_NE(run.list(), nullptr);
+        QTest::keyClick(run.window->tree(), Qt::Key_Tab);
+        const auto fields = d.fields;
+        run.whenFormShown([fields](TZeltoBaseForm *form) {
+            for (const auto &[number, value] : fields)
+                form->SetFieldText(number, value);
+        });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+        EXPECT_EQ(run.rows(), QStringList{QString::fromUtf8(d.row)});
+        EXPECT_EQ(run.rows(1), QStringList{QString::fromUtf8(d.type)});
+        // The stored document holds what the form computed when it was saved.
+        QString computed;
+        const int number = d.computed;
+        run.whenFormShown([&computed, number](TZeltoBaseForm *form) { computed = form->GetFieldText(number); }, Qt::Key_Escape);
+        QTest::keyClick(run.list()->grid(), Qt::Key_Return);
+        EXPECT_EQ(computed, QString::fromUtf8(d.value));
+    }
+    run.select(QStringLiteral("Wszystkie PIT za 2007"));
+    EXPECT_EQ(run.rows().size(), 3);
+    run.window->close();
+}

@@ -719,6 +719,7 @@ QStringList with(QStringList values, const QStringList &changes)
 TEST_F(PitForms, Pit5OpensFromTheCatalogueAsAYearForm)
 {
     ASSERT_TRUE(open(kPit5));
+    EXPECT_EQ(form->Title(), QStringLiteral("PIT-5 Deklaracja o zaliczce miesięcznej"));
     EXPECT_EQ(form->Category(), QStringLiteral("PIT2007"));
     EXPECT_TRUE(form->inherits("TPit2007Form"));
     EXPECT_EQ(form->PageCount(), 2);
