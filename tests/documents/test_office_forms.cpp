@@ -30,11 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace {
 
 const QString kTransferId = QStringLiteral("{78BDD288-3F1F-490E-8C09-1843F2D4BA96}");
+const QString kVat7Id = QStringLiteral("{EB0AAF3C-CD3F-464B-B7D9-956D05EF1FDD}");
 
 // One recorded text: where the page recorder put it and what it says.
 struct TPrinted
@@ -79,6 +81,63 @@ bool printedOn(const QList<TPrinted> &texts, int page, const QString &text)
 {
     return std::any_of(texts.begin(), texts.end(), [&](const TPrinted &t) { return t.page == page && t.text.trimmed() == text; });
 }
+
+// Every value the values-only script prints stands where the plain-paper script prints it
+// too: the pre-printed form and its reproduction share their positions.
+void expectSamePositions(const QList<TPrinted> &values, const QList<TPrinted> &plain)
+{
+    for (const TPrinted &v : values) {
+        const bool found = std::any_of(plain.begin(), plain.end(), [&](const TPrinted &p) {
+            return p.page == v.page && p.text == v.text && std::abs(p.x - v.x) < 0.01 && std::abs(p.y - v.y) < 0.01;
+        });
+        EXPECT_TRUE(found) << "page " << v.page << " " << v.x << "," << v.y << " " << v.text.toStdString();
+    }
+}
+
+// A text in the ledger's Mazovia code page (its INI files and records).
+QByteArray mazovia(const QString &text)
+{
+    static const QString letters = QStringLiteral("ąćęłńóśżźĄĆĘŁŃÓŚŻŹ");
+    static const unsigned char bytes[] = {0x86, 0x8D, 0x91, 0x92, 0xA4, 0xA2, 0x9E, 0xA7, 0xA6,
+                                          0x8F, 0x95, 0x90, 0x9C, 0xA5, 0xA3, 0x98, 0xA1, 0xA0};
+    QByteArray out;
+    for (const QChar c : text) {
+        const qsizetype i = letters.indexOf(c);
+        out += i >= 0 ? char(bytes[i]) : c.toLatin1();
+    }
+    return out;
+}
+
+// Whether papyra-cli knows the importer class: the ledger importers are a library of their
+// own, and an import script can only be run end to end once they are built in.
+bool importerInstalled(const QString &className)
+{
+    const TCliRun r = RunPapyraCli({QStringLiteral("importer"), className});
+    return !r.err.contains(QStringLiteral("Nieznany importer"));
+}
+
+// The lines an import gives the form, in the form of a field-values text.
+QString importedValues(const TCliRun &run)
+{
+    QStringList lines;
+    for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).toInt() > 0)
+            lines << line.trimmed();
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+const char kCompanyIni[] =
+    "[URZEDY_SKARBOWE]\r\nVAT-7=Pierwszy Urząd Skarbowy w Radomiu\r\n"
+    "[FIRMA]\r\nTYP=2\r\nNIP=526-025-02-74\r\nREGON=123456785\r\n"
+    "[BANKI]\r\nDEF=2\r\nNAZWA1=Bank Pierwszy\r\nNRB1=27 1140 2004 0000 3002 0135 5387\r\n"
+    "NAZWA2=Bank Drugi\r\nNRB2=61 1090 1014 0000 0712 1981 2874\r\n"
+    "[OSOBA_PRAWNA]\r\nNAZWA_PELNA1=Przedsiębiorstwo Usług Budowlanych\r\nNAZWA_PELNA2=Żółtowski i Syn Sp. z o.o.\r\n"
+    "NAZWA_SKROCONA=Żółtowski i Syn Sp. z o.o.\r\nDATA_ROZPOCZECIA=01.02.2005\r\n"
+    "[ADRES_SIEDZIBY]\r\nKRAJ=Polska\r\nWOJEWODZTWO=mazowieckie\r\nPOWIAT=radomski\r\nGMINA=Radom\r\n"
+    "ULICA=Żeromskiego\r\nDOM=12\r\nLOKAL=3\r\nMIEJSCOWOSC=Radom\r\nKOD=26-600\r\nPOCZTA=Radom\r\n"
+    "TELEFON=48 362 11 22\r\n";
 
 class OfficeForms : public ::testing::Test
 {
@@ -337,6 +396,174 @@ TEST_F(OfficeForms, TransferTemplatePrintsTheValuesInFrames)
                              "Usługi Żółtowski", "14.05.2026"})
         EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [&](const TPrinted &t) { return t.text == QString::fromUtf8(text); }), 2)
             << text << ": once on each part";
+}
+
+// The ordering party of a transfer comes from the ledger's company data: its name (split
+// over both lines when longer than a line of cells), address and default account.
+TEST_F(OfficeForms, TransferImportsTheOrderingPartyFromTheLedger)
+{
+    if (!importerInstalled(QStringLiteral("TLDGCompanyData")))
+        GTEST_SKIP() << "the ledger importers are not built in";
+    TTestDir dir;
+    dir.write(QStringLiteral("ldg/firma1/firmatxt.ini"), mazovia(QString::fromUtf8(kCompanyIni)));
+    const TCliRun run = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/przelew.imp"), QStringLiteral("--company"),
+                                      dir.path() + QStringLiteral("ldg/firma1/"), QStringLiteral("--pl"), QStringLiteral("1"),
+                                      QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    TZeltoCalculatedForm *form = open(kTransferId);
+    ASSERT_TRUE(form);
+    fill(form, kTransfer + QStringLiteral("7=\r\n8=\r\n9=\r\n") + importedValues(run));
+    EXPECT_EQ(form->GetFieldText(8), QStringLiteral("Żółtowski i Syn Sp. z o.o."));
+    EXPECT_EQ(form->GetFieldText(9), QStringLiteral("26-600 Radom Żeromskiego 12/3"));
+    EXPECT_EQ(form->GetFieldText(22), QStringLiteral("61 1090 1014 0000 0712 1981 2874")) << "the second account is the default";
+    EXPECT_EQ(errors(form), QStringList{QStringLiteral("Rachunek odbiorcy i zleceniodawcy jest ten sam.")});
+}
+
+// ---------------------------------------------------------------- VAT-7
+
+const QString kVat7 = QStringLiteral(
+    "1=526-025-02-74\r\n4=5\r\n5=2008\r\n6=Pierwszy Urząd Skarbowy w Radomiu\r\n8=1\r\n9=Kowalski, Jan, 01.01.1970\r\n"
+    "12=300.2\r\n15=1000.5\r\n17=10000.49\r\n32=150\r\n35=4000\r\n36=880.4\r\n55=Jan\r\n56=Kowalski\r\n58=10.06.2008\r\n");
+
+TEST_F(OfficeForms, Vat7ComputesTheReturnInWholeZloty)
+{
+    TZeltoCalculatedForm *form = open(kVat7Id);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Category(), QStringLiteral("VAT"));
+    EXPECT_EQ(form->PageCount(), 2);
+    EXPECT_EQ(form->GetFieldText(58), QStringLiteral("14.05.2026")) << "a new return is dated today";
+
+    // Typed amounts go to whole złoty (50 gr and up rounds up); the tax of each rate is
+    // computed from the rounded base.
+    fill(form, kVat7);
+    const struct
+    {
+        int field;
+        const char *value;
+    } payable[] = {{12, "300"}, {15, "1001"}, {16, "70"}, {17, "10000"}, {18, "2200"}, {30, "11301"}, {31, "2270"},
+                   {36, "880"}, {39, "1030"}, {42, "1240"}, {43, "0"}, {48, "0"}};
+    for (const auto &e : payable)
+        EXPECT_EQ(form->GetFieldText(e.field), QString::fromUtf8(e.value)) << e.field;
+    EXPECT_EQ(errors(form), QStringList());
+
+    // More input tax than output tax, with cash registers: a surplus, part refunded in 60
+    // days, the rest carried forward.
+    fill(form, kVat7 + QStringLiteral("36=2500\r\n34=400\r\n33=2000\r\n40=300\r\n44=500\r\n46=500"));
+    EXPECT_EQ(form->GetFieldText(39), QStringLiteral("3050"));
+    EXPECT_EQ(form->GetFieldText(42), QStringLiteral("0"));
+    EXPECT_EQ(form->GetFieldText(43), QStringLiteral("1080")) << "3050 + 300 - 2270";
+    EXPECT_EQ(form->GetFieldText(48), QStringLiteral("580"));
+    EXPECT_EQ(errors(form), QStringList());
+
+    // Cash registers and abandoned tax lower what is paid, never below zero.
+    fill(form, kVat7 + QStringLiteral("40=1000\r\n41=100"));
+    EXPECT_EQ(form->GetFieldText(42), QStringLiteral("140"));
+    EXPECT_EQ(form->GetFieldText(43), QStringLiteral("0"));
+    fill(form, kVat7 + QStringLiteral("40=1500"));
+    EXPECT_EQ(form->GetFieldText(42), QStringLiteral("0"));
+    EXPECT_EQ(form->GetFieldText(43), QStringLiteral("260")) << "what the tax could not absorb";
+}
+
+TEST_F(OfficeForms, Vat7ReportsEachFault)
+{
+    TZeltoCalculatedForm *form = open(kVat7Id);
+    ASSERT_TRUE(form);
+    const struct
+    {
+        const char *change;
+        const char *error;
+    } cases[] = {
+        {"1=", "Podaj NIP podatnika (poz. 1)."},
+        {"1=526-025-02-75", "Numer NIP w poz. 1 jest błędny - sprawdź cyfry."},
+        {"4=13", "Miesiąc w poz. 4 to liczba od 1 do 12."},
+        {"4=", "Miesiąc w poz. 4 to liczba od 1 do 12."},
+        {"5=08", "Podaj rok deklaracji w poz. 5, na przykład 2008."},
+        {"6=", "Podaj urząd skarbowy (poz. 6)."},
+        {"9=", "Podaj nazwę albo nazwisko i imię podatnika (poz. 9)."},
+        {"36=5000", "Podatek naliczony w części D.2 jest większy od wartości netto - sprawdź kwoty."},
+        {"36=3000\r\n44=900\r\n46=900", "Kwota do zwrotu (poz. 44) nie może przekraczać nadwyżki z poz. 43."},
+        {"36=3000\r\n44=500\r\n46=400", "Kwoty zwrotu w terminach 25, 60 i 180 dni (poz. 45-47) muszą dać razem kwotę z poz. 44."},
+        {"36=3000\r\n44=500\r\n45=500", "Zwrot w terminie 25 dni wymaga wniosku VAT-ZT - zaznacz poz. 53."},
+        {"56=", "Podaj imię i nazwisko osoby podpisującej deklarację (poz. 55 i 56)."},
+        {"58=1.6.08", "Datę wypełnienia wpisz w postaci dd.mm.rrrr (poz. 58)."},
+        {"38=-2000", "Sumy w poz. 30, 31 albo 39 wyszły ujemne - sprawdź korekty."},
+    };
+    for (const auto &c : cases) {
+        fill(form, kVat7 + QString::fromUtf8(c.change));
+        EXPECT_EQ(errors(form), QStringList{QString::fromUtf8(c.error)}) << c.change;
+    }
+    fill(form, kVat7 + QStringLiteral("36=3000\r\n44=500\r\n45=500\r\n53=1"));
+    EXPECT_EQ(errors(form), QStringList());
+}
+
+TEST_F(OfficeForms, Vat7PrintsBothPagesOnPlainPaperAndOnTheOfficeForm)
+{
+    TZeltoCalculatedForm *form = open(kVat7Id);
+    ASSERT_TRUE(form);
+    fill(form, kVat7 + QStringLiteral("7=1\r\n49=1"));
+    const auto scripts = printEntries(form);
+    ASSERT_EQ(scripts.size(), 2u);
+    const QList<TPrinted> plain = printedTexts(printRecorded(scripts.at(QStringLiteral("vat7.scr")), form->GetFieldValues()));
+    const QList<TPrinted> values = printedTexts(printRecorded(scripts.at(QStringLiteral("vat7_wartosci.scr")), form->GetFieldValues()));
+    const struct
+    {
+        int page;
+        const char *text;
+    } expected[] = {
+        {1, "526-025-02-74"}, {1, "Pierwszy Urząd Skarbowy w Radomiu"}, {1, "Kowalski, Jan, 01.01.1970"}, {1, "10 000"},
+        {1, "2 200"}, {1, "1 001"}, {1, "70"}, {1, "11 301"}, {1, "2 270"}, {2, "150"}, {2, "880"}, {2, "1 030"}, {2, "1 240"},
+        {2, "Jan"}, {2, "Kowalski"}, {2, "10.06.2008"},
+    };
+    for (const auto &e : expected) {
+        EXPECT_TRUE(printedOn(plain, e.page, QString::fromUtf8(e.text))) << "plain, page " << e.page << ": " << e.text;
+        EXPECT_TRUE(printedOn(values, e.page, QString::fromUtf8(e.text))) << "values, page " << e.page << ": " << e.text;
+    }
+    EXPECT_TRUE(printedOn(plain, 1, QStringLiteral("C. ROZLICZENIE PODATKU NALEŻNEGO")));
+    EXPECT_TRUE(printedOn(plain, 2, QStringLiteral("E. OBLICZENIE WYSOKOŚCI ZOBOWIĄZANIA PODATKOWEGO LUB KWOTY ZWROTU")));
+    EXPECT_FALSE(printedOn(values, 1, QStringLiteral("C. ROZLICZENIE PODATKU NALEŻNEGO")));
+    // The correction and the first additional information are crossed, nothing else.
+    const auto crosses = [](const QList<TPrinted> &printed, int page) {
+        return std::count_if(printed.begin(), printed.end(), [&](const TPrinted &t) { return t.page == page && t.text == QLatin1String("X"); });
+    };
+    EXPECT_EQ(crosses(values, 1), 2) << "the correction and the natural person";
+    EXPECT_EQ(crosses(values, 2), 1);
+    expectSamePositions(values, plain);
+}
+
+// The book's monthly totals through TLDGTotal, then the company data the script imports
+// after them: the form rounds and computes the rest.
+TEST_F(OfficeForms, Vat7ImportsTheMonthFromTheLedger)
+{
+    if (!importerInstalled(QStringLiteral("TLDGTotal")) || !importerInstalled(QStringLiteral("TLDGCompanyData")))
+        GTEST_SKIP() << "the ledger importers are not built in";
+    TTestDir dir;
+    dir.write(QStringLiteral("ldg/firma1/firmatxt.ini"), mazovia(QString::fromUtf8(kCompanyIni)));
+    // Entries of May 2008: column numbers and amounts of the book; 255 marks no amount.
+    const auto entry = [](int column1, double amount1, int column2, double amount2) {
+        QByteArray record(384, '\0');
+        record[352] = char(column1);
+        std::memcpy(record.data() + 353, &amount1, 8);
+        record[361] = char(column2);
+        std::memcpy(record.data() + 362, &amount2, 8);
+        return record;
+    };
+    dir.write(QStringLiteral("ldg/firma1/2008ldg.5"),
+              entry(7, 6000.25, 255, 0) + entry(7, 4000.24, 8, 50) + entry(10, 3000, 11, 100) + entry(13, 900.2, 255, 0));
+    dir.write(QStringLiteral("ldg/firma1/2008ldg.4"), entry(7, 99999, 10, 99999));
+    const TCliRun run = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/vat7.imp"), QStringLiteral("--company"),
+                                      dir.path() + QStringLiteral("ldg/firma1/"), QStringLiteral("--pl"), QStringLiteral("1"),
+                                      QStringLiteral("--answer"), QStringLiteral("1"), QStringLiteral("--answer"), QStringLiteral("2008:16")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    TZeltoCalculatedForm *form = open(kVat7Id);
+    ASSERT_TRUE(form);
+    fill(form, importedValues(run));
+    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("526-025-02-74"));
+    EXPECT_EQ(form->GetFieldText(6), QStringLiteral("Pierwszy Urząd Skarbowy w Radomiu"));
+    EXPECT_EQ(form->GetFieldText(8), QStringLiteral("0")) << "not a natural person";
+    EXPECT_EQ(form->GetFieldText(9), QStringLiteral("Przedsiębiorstwo Usług Budowlanych Żółtowski i Syn Sp. z o.o., 123456785"));
+    EXPECT_EQ(form->GetFieldText(17), QStringLiteral("10000")) << "10 000.49 of sales";
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("2200"));
+    EXPECT_EQ(form->GetFieldText(35), QStringLiteral("4000")) << "4 000.20 of purchases";
 }
 
 } // namespace
