@@ -683,8 +683,8 @@ TEST_F(PitForms, Pit28ImportsTheLumpSumYearFromTheLedger)
     EXPECT_EQ(lines.value(7), QStringLiteral("Żółtowski"));
     EXPECT_EQ(lines.value(11), QStringLiteral("łódzkie"));
     EXPECT_EQ(lines.value(month(1, 12)), QStringLiteral("10100.25"));
-    EXPECT_EQ(lines.value(month(12, 14)), QStringLiteral("2012.00"));
-    EXPECT_EQ(lines.value(month(7, 3)), QStringLiteral("700.00"));
+    EXPECT_EQ(lines.value(month(12, 14)), QStringLiteral("2012"));
+    EXPECT_EQ(lines.value(month(7, 3)), QStringLiteral("700"));
 
     // The form sums the months and settles the year as from typed values.
     ASSERT_TRUE(open(kPit28));
@@ -947,9 +947,9 @@ TEST_F(PitForms, Pit5ImportsTheMonthFromTheLedger)
     EXPECT_EQ(lines.value(9), QStringLiteral("łódzkie"));
     EXPECT_EQ(lines.value(15), QStringLiteral("Łódź"));
     EXPECT_EQ(lines.value(18), QStringLiteral("POLSKA"));
-    EXPECT_EQ(lines.value(19), QStringLiteral("36000.00"));
+    EXPECT_EQ(lines.value(19), QStringLiteral("36000"));
     EXPECT_EQ(lines.value(900), QStringLiteral("1"));
-    EXPECT_EQ(lines.value(955), QStringLiteral("946.00"));
+    EXPECT_EQ(lines.value(955), QStringLiteral("946"));
 
     ASSERT_TRUE(open(kPit5));
     for (auto it = lines.cbegin(); it != lines.cend(); ++it)
