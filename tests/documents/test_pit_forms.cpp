@@ -219,11 +219,15 @@ QByteArray personRecord(qint64 id, bool owner, const QString &nip, const QString
 const char kCompanyIni[] = "[FIRMA]\r\nNIP=123-456-32-18\r\n"
                            "[OSOBA_PRAWNA]\r\nNAZWA_PELNA1=Usługi Budowlane\r\nNAZWA_PELNA2=Żółtowski Sp. z o.o.\r\n"
                            "NAZWA_SKROCONA=Żółtowski Sp. z o.o.\r\n";
+// A business of a natural person: no full name, the owner's names instead.
+const char kOwnerCompanyIni[] = "[FIRMA]\r\nNIP=123-456-32-18\r\n"
+                                "[OSOBA_FIZYCZNA]\r\nNIP=123-456-32-18\r\nNAZWISKO=Żółtowski\r\nIMIE1=Jan\r\n"
+                                "DATA_URODZENIA=01.02.1960\r\n";
 
 // A ledger company directory; the INI file and texts in the Mazovia code page.
-QString writeCompany(const TTestDir &dir)
+QString writeCompany(const TTestDir &dir, const char *ini = kCompanyIni)
 {
-    dir.write(QStringLiteral("ldg/firma1/firmatxt.ini"), mazovia(QString::fromUtf8(kCompanyIni)));
+    dir.write(QStringLiteral("ldg/firma1/firmatxt.ini"), mazovia(QString::fromUtf8(ini)));
     return dir.path() + QStringLiteral("ldg/firma1/");
 }
 
@@ -496,6 +500,16 @@ TEST_F(PitForms, Pit11ImportsAnEmployeeAndThePayerFromTheLedger)
     EXPECT_EQ(text(54), QStringLiteral("2926"));
     EXPECT_EQ(text(56), QStringLiteral("2311.2"));
     EXPECT_EQ(errors(), QString());
+
+    // A payer who is a natural person: the owner's name and birth date.
+    writeCompany(dir, kOwnerCompanyIni);
+    const TCliRun owner = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit11.imp"), QStringLiteral("--company"),
+                                        company, QStringLiteral("--answer"), QStringLiteral("1"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(owner.status, 0) << owner.err.toStdString();
+    const QMap<int, QString> payer = importLines(owner.out);
+    EXPECT_EQ(payer.value(7), QStringLiteral("1"));
+    EXPECT_EQ(payer.value(8), QStringLiteral("Żółtowski Jan"));
+    EXPECT_EQ(payer.value(9), QStringLiteral("01.02.1960"));
 }
 
 // ------------------------------------------------------------------ PIT-28
