@@ -37,6 +37,7 @@ namespace {
 
 const QString kTransferId = QStringLiteral("{78BDD288-3F1F-490E-8C09-1843F2D4BA96}");
 const QString kVat7Id = QStringLiteral("{EB0AAF3C-CD3F-464B-B7D9-956D05EF1FDD}");
+const QString kNip2Id = QStringLiteral("{37DF3B87-FB09-4681-A543-6ED3ACEA1615}");
 
 // One recorded text: where the page recorder put it and what it says.
 struct TPrinted
@@ -137,7 +138,13 @@ const char kCompanyIni[] =
     "NAZWA_SKROCONA=Żółtowski i Syn Sp. z o.o.\r\nDATA_ROZPOCZECIA=01.02.2005\r\n"
     "[ADRES_SIEDZIBY]\r\nKRAJ=Polska\r\nWOJEWODZTWO=mazowieckie\r\nPOWIAT=radomski\r\nGMINA=Radom\r\n"
     "ULICA=Żeromskiego\r\nDOM=12\r\nLOKAL=3\r\nMIEJSCOWOSC=Radom\r\nKOD=26-600\r\nPOCZTA=Radom\r\n"
-    "TELEFON=48 362 11 22\r\n";
+    "TELEFON=48 362 11 22\r\n"
+    "[ORGAN_REJESTROWY]\r\nORGAN=Sąd Rejonowy w Radomiu\r\nREJESTR=Krajowy Rejestr Sądowy\r\nDATA=15.01.2005\r\nNUMER=0000123456\r\n"
+    "[DZIALALNOSC]\r\nOPIS1=Roboty budowlane\r\nEKD1=41.20.Z\r\n"
+    "[ADRES_KOREPONDENCJA]\r\nEMAIL=biuro@zoltowski.example\r\n"
+    "[ADRES_DOKUMENTACJI]\r\nKRAJ=Polska\r\nWOJEWODZTWO=mazowieckie\r\nGMINA=Radom\r\nULICA=Słowackiego\r\nDOM=5\r\n"
+    "MIEJSCOWOSC=Radom\r\nKOD=26-601\r\nPOCZTA=Radom\r\n"
+    "[UPOWAZNIONY]\r\nNAZWISKO=Nowak\r\nIMIE=Anna\r\nTELEFON=600 100 200\r\n";
 
 class OfficeForms : public ::testing::Test
 {
@@ -422,7 +429,7 @@ TEST_F(OfficeForms, TransferImportsTheOrderingPartyFromTheLedger)
 // ---------------------------------------------------------------- VAT-7
 
 const QString kVat7 = QStringLiteral(
-    "1=526-025-02-74\r\n4=5\r\n5=2008\r\n6=Pierwszy Urząd Skarbowy w Radomiu\r\n8=1\r\n9=Kowalski, Jan, 01.01.1970\r\n"
+    "1=526-025-02-74\r\n4=5\r\n5=2008\r\n6=Pierwszy Urząd Skarbowy w Radomiu\r\n7=0\r\n8=1\r\n9=Kowalski, Jan, 01.01.1970\r\n"
     "12=300.2\r\n15=1000.5\r\n17=10000.49\r\n32=150\r\n35=4000\r\n36=880.4\r\n55=Jan\r\n56=Kowalski\r\n58=10.06.2008\r\n");
 
 TEST_F(OfficeForms, Vat7ComputesTheReturnInWholeZloty)
@@ -564,6 +571,119 @@ TEST_F(OfficeForms, Vat7ImportsTheMonthFromTheLedger)
     EXPECT_EQ(form->GetFieldText(17), QStringLiteral("10000")) << "10 000.49 of sales";
     EXPECT_EQ(form->GetFieldText(18), QStringLiteral("2200"));
     EXPECT_EQ(form->GetFieldText(35), QStringLiteral("4000")) << "4 000.20 of purchases";
+}
+
+// ---------------------------------------------------------------- NIP-2
+
+const QString kNip2 = QStringLiteral(
+    "4=Pierwszy Urząd Skarbowy w Radomiu\r\n5=0\r\n6=Przedsiębiorstwo Usług Budowlanych Żółtowski i Syn Sp. z o.o.\r\n"
+    "7=Żółtowski i Syn Sp. z o.o.\r\n8=01.02.2005\r\n9=123456785\r\n10=4\r\n12=Sąd Rejonowy w Radomiu\r\n"
+    "13=Krajowy Rejestr Sądowy\r\n14=15.01.2005\r\n15=0000123456\r\n17=41.20.Z\r\n18=Polska\r\n19=mazowieckie\r\n"
+    "20=radomski\r\n21=Radom\r\n22=Żeromskiego\r\n23=12\r\n24=3\r\n25=Radom\r\n26=26-600\r\n27=Radom\r\n"
+    "41=Bank Drugi\r\n42=61109010140000071219812874\r\n48=2\r\n50=Jan\r\n51=Żółtowski\r\n52=20.05.2008\r\n");
+
+TEST_F(OfficeForms, Nip2ChecksTheIdentificationData)
+{
+    TZeltoCalculatedForm *form = open(kNip2Id);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Category(), QStringLiteral("NIP"));
+    EXPECT_EQ(form->GetFieldText(52), QStringLiteral("14.05.2026"));
+    fill(form, kNip2);
+    EXPECT_EQ(errors(form), QStringList());
+    EXPECT_EQ(form->GetFieldText(42), QStringLiteral("61 1090 1014 0000 0712 1981 2874")) << "the account is grouped in its box";
+
+    const struct
+    {
+        const char *change;
+        const char *error;
+    } cases[] = {
+        {"5=1", "Przy zgłoszeniu aktualizacyjnym podaj NIP (poz. 1)."},
+        {"1=526-025-02-75", "Numer NIP w poz. 1 jest błędny - sprawdź cyfry."},
+        {"4=", "Podaj urząd skarbowy (poz. 4)."},
+        {"6=", "Podaj pełną nazwę podmiotu (poz. 6)."},
+        {"8=1.2.2005", "Datę rozpoczęcia działalności wpisz w postaci dd.mm.rrrr (poz. 8)."},
+        {"9=", "Podaj numer REGON (poz. 9)."},
+        {"9=123456786", "Numer REGON w poz. 9 jest błędny - sprawdź cyfry."},
+        {"9=12345678512346", "Numer REGON w poz. 9 jest błędny - sprawdź cyfry."},
+        {"10=-1", "Wybierz formę organizacyjno-prawną (poz. 10)."},
+        {"14=2005", "Datę wpisu do rejestru wpisz w postaci dd.mm.rrrr (poz. 14)."},
+        {"21=", "Podaj województwo, gminę, miejscowość i kod pocztowy siedziby (część C)."},
+        {"26=26600", "Kod pocztowy siedziby wpisz w postaci 00-000 (poz. 26)."},
+        {"39=2-6601", "Kod pocztowy adresu dokumentacji wpisz w postaci 00-000 (poz. 39)."},
+        {"42=61109010140000071219812875", "Numer rachunku w poz. 42 jest błędny - sprawdź cyfry."},
+        {"43=Bank Trzeci\r\n44=27 1140 2004 0000 3002 0135 538", "Numer rachunku w poz. 44 jest błędny - sprawdź cyfry."},
+        {"41=", "Przy numerze rachunku podaj nazwę banku (poz. 41, 43)."},
+        {"51=", "Podaj imię i nazwisko osoby podpisującej zgłoszenie (poz. 50 i 51)."},
+        {"52=20.5.08", "Datę wypełnienia wpisz w postaci dd.mm.rrrr (poz. 52)."},
+    };
+    for (const auto &c : cases) {
+        fill(form, kNip2 + QString::fromUtf8(c.change));
+        EXPECT_EQ(errors(form), QStringList{QString::fromUtf8(c.error)}) << c.change;
+    }
+    // An update with its NIP, a 14-digit REGON and a second account: all in order.
+    fill(form, kNip2 + QStringLiteral("5=1\r\n1=5260250274\r\n9=12345678512347\r\n43=Bank Trzeci\r\n44=PL27114020040000300201355387"));
+    EXPECT_EQ(errors(form), QStringList());
+    EXPECT_EQ(form->GetFieldText(44), QStringLiteral("27 1140 2004 0000 3002 0135 5387"));
+}
+
+TEST_F(OfficeForms, Nip2PrintsBothPagesOnPlainPaperAndOnTheOfficeForm)
+{
+    TZeltoCalculatedForm *form = open(kNip2Id);
+    ASSERT_TRUE(form);
+    fill(form, kNip2);
+    const auto scripts = printEntries(form);
+    ASSERT_EQ(scripts.size(), 2u);
+    const QList<TPrinted> plain = printedTexts(printRecorded(scripts.at(QStringLiteral("nip2.scr")), form->GetFieldValues()));
+    const QList<TPrinted> values = printedTexts(printRecorded(scripts.at(QStringLiteral("nip2_wartosci.scr")), form->GetFieldValues()));
+    const struct
+    {
+        int page;
+        const char *text;
+    } expected[] = {
+        {1, "Pierwszy Urząd Skarbowy w Radomiu"}, {1, "Przedsiębiorstwo Usług Budowlanych Żółtowski i Syn Sp. z o.o."},
+        {1, "123456785"}, {1, "spółka z ograniczoną odpowiedzialnością"}, {1, "Krajowy Rejestr Sądowy"}, {1, "26-600"},
+        {1, "Żeromskiego"}, {2, "Bank Drugi"}, {2, "61 1090 1014 0000 0712 1981 2874"}, {2, "2"}, {2, "Żółtowski"},
+        {2, "20.05.2008"},
+    };
+    for (const auto &e : expected) {
+        EXPECT_TRUE(printedOn(plain, e.page, QString::fromUtf8(e.text))) << "plain, page " << e.page << ": " << e.text;
+        EXPECT_TRUE(printedOn(values, e.page, QString::fromUtf8(e.text))) << "values, page " << e.page << ": " << e.text;
+    }
+    // Only the chosen legal form is printed, and the identification, not the update, is crossed.
+    EXPECT_FALSE(printedOn(values, 1, QStringLiteral("spółka akcyjna")));
+    EXPECT_EQ(std::count_if(values.begin(), values.end(), [](const TPrinted &t) { return t.text == QLatin1String("X"); }), 1);
+    EXPECT_TRUE(printedOn(plain, 1, QStringLiteral("C. ADRES SIEDZIBY")));
+    EXPECT_FALSE(printedOn(values, 1, QStringLiteral("C. ADRES SIEDZIBY")));
+    expectSamePositions(values, plain);
+}
+
+TEST_F(OfficeForms, Nip2ImportsTheCompanyFromTheLedger)
+{
+    if (!importerInstalled(QStringLiteral("TLDGCompanyData")))
+        GTEST_SKIP() << "the ledger importers are not built in";
+    TTestDir dir;
+    dir.write(QStringLiteral("ldg/firma1/firmatxt.ini"), mazovia(QString::fromUtf8(kCompanyIni)));
+    const TCliRun run = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/nip2.imp"), QStringLiteral("--company"),
+                                      dir.path() + QStringLiteral("ldg/firma1/"), QStringLiteral("--pl"), QStringLiteral("1"),
+                                      QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    TZeltoCalculatedForm *form = open(kNip2Id);
+    ASSERT_TRUE(form);
+    fill(form, importedValues(run) + QStringLiteral("\r\n10=4\r\n50=Jan\r\n51=Żółtowski"));
+    const struct
+    {
+        int field;
+        const char *value;
+    } expected[] = {
+        {1, "526-025-02-74"}, {4, "Pierwszy Urząd Skarbowy w Radomiu"},
+        {6, "Przedsiębiorstwo Usług Budowlanych Żółtowski i Syn Sp. z o.o."}, {8, "01.02.2005"}, {9, "123456785"},
+        {12, "Sąd Rejonowy w Radomiu"}, {15, "0000123456"}, {17, "41.20.Z"}, {21, "Radom"}, {26, "26-600"},
+        {30, "biuro@zoltowski.example"}, {35, "Słowackiego"}, {39, "26-601"}, {42, "27 1140 2004 0000 3002 0135 5387"},
+        {44, "61 1090 1014 0000 0712 1981 2874"}, {45, "Nowak"}, {47, "600 100 200"},
+    };
+    for (const auto &e : expected)
+        EXPECT_EQ(form->GetFieldText(e.field), QString::fromUtf8(e.value)) << e.field;
+    EXPECT_EQ(errors(form), QStringList());
 }
 
 } // namespace
