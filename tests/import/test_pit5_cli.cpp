@@ -3,6 +3,8 @@
 #include "pit5_records.h"
 #include "test_support.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 TEST(Pit5Cli, ImporterOverALedgerCompany)
@@ -44,4 +46,39 @@ TEST(Pit5Cli, ImporterOverALedgerCompany)
                                        QStringLiteral("NIP=111"), QStringLiteral("--set"), QStringLiteral("Year=2007")});
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.out.isEmpty());
+}
+
+TEST(Pit5Cli, ExampleScriptTakesTheNipFromTheCompanyData)
+{
+    // The script starts from the company-data importer, which another part of the import
+    // layer provides.
+    const TCliRun probe = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGCompanyData"),
+                                        QStringLiteral("--company"), QStringLiteral("/nonexistent")});
+    if (probe.err.contains(QStringLiteral("Nieznany importer")))
+        GTEST_SKIP() << "TLDGCompanyData is not installed";
+
+    TTestDir dir;
+    dir.write(QStringLiteral("firma/firmatxt.ini"),
+              "[FIRMA]\r\nNIP=999-999-99-99\r\n[OSOBA_FIZYCZNA]\r\nNIP=123-456-78-90\r\n");
+    TPit5TestRecord r(13952);
+    r.text(91, 13, "1234567890").text(20, 70, "Kowalski Jan").amount(10298, 20000);
+    // The importer's defaults: December of last year.
+    const QString file = QStringLiteral("firma/%1P5.13").arg(QDate::currentDate().year() - 1);
+    dir.write(file, r.bytes());
+
+    const QStringList args{QStringLiteral("import"),
+                           qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/Forms/zestawienie_vat_pit5.imp"),
+                           QStringLiteral("--company"), dir.file(QStringLiteral("firma"))};
+    const TCliRun run = RunPapyraCli(args);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1=1234567890"), QStringLiteral("10=20000.00"), QStringLiteral("12=0.00"),
+                                  QStringLiteral("14=20000.00"), QStringLiteral("16=20000.00"), QStringLiteral("2=Kowalski Jan"),
+                                  QStringLiteral("20=3227.46"), QStringLiteral("21=3227.00")}));
+
+    // A taxpayer without a declaration in the ledger: the form is left as it is.
+    dir.write(QStringLiteral("firma/firmatxt.ini"), "[FIRMA]\r\nNIP=111-111-11-11\r\n");
+    const TCliRun none = RunPapyraCli(args);
+    EXPECT_FALSE(none.out.contains(QStringLiteral("1=")));
 }
