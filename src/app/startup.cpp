@@ -15,6 +15,7 @@
 #include "documents/form_categories.h"
 #include "editors/ui/document_note_editor.h"
 #include "expressions/ui/select_item_dialog.h"
+#include "import/ui/select_employee_dialog.h"
 #include "printing/print_fonts.h"
 #include "printing/print_setup.h"
 #include "printing/printers.h"
@@ -104,6 +105,9 @@ int RunPapyra(int argc, char **argv)
                      [window = mainWindow.get()] { EndProgramInOrder(window); });
     termination.install();
     databaseLink.OnOpened = [&termination] { termination.install(); };
+    // The person window of the ledger importers, made once and reused for every pick.
+    auto selectEmployee = std::make_unique<TfrmSelectEmployee>(mainWindow.get());
+    TfrmSelectEmployee::setProgramWindow(selectEmployee.get());
     // The year form windows for 2002 to 2008, hidden until a document of theirs is opened.
     const QList<QWidget *> yearForms = CreateYearFormWindows(mainWindow.get());
     DocumentServices::ReportMissing();
@@ -115,6 +119,8 @@ int RunPapyra(int argc, char **argv)
 
     // Closing the main window has written the configuration.
     ui.setErrorSink(nullptr);
+    TfrmSelectEmployee::setProgramWindow(nullptr);
+    selectEmployee.reset();
     mainWindow.reset();
     database.reset();
     DocumentServices::SetConditionDialogs(nullptr);

@@ -1,8 +1,10 @@
 #include "importer_classes.h"
 
 #include "data_importer.h"
+#include "company_data_importer.h"
 #include "form_importer.h"
 #include "pit5_importers.h"
+#include "person_importer.h"
 
 #include <QHash>
 
@@ -45,6 +47,10 @@ bool Register(const QMetaObject *meta, TCreator create)
 
 void RegisterStandardImporters()
 {
+    Register<TLDGCompanyData>();
+    Register<TLDGEmployee>();
+    Register<TLDGCompanyOwner>();
+    Register<TLDGEmployeeOwner>();
     Register<TFormImporter>();
     Register<TLDGPit5_10>();
     Register<TLDGpit5_11>();

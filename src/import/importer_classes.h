@@ -23,7 +23,7 @@ bool Register()
 {
     return Register(&T::staticMetaObject, [](QObject *owner) -> TBaseDataImporter * { return new T(owner); });
 }
-// The importers of this layer (TFormImporter); the ledger importers add themselves.
+// The importers scripts may name, in the order of the importer table.
 void RegisterStandardImporters();
 
 // Trimmed, any case; none when unknown.

@@ -135,6 +135,14 @@ QByteArray TRecordReader::text(qsizetype offset, int capacity)
     return m_data.mid(offset + 1, length);
 }
 
+QByteArray TRecordReader::clippedText(qsizetype offset, int capacity)
+{
+    if (!fits(offset, qsizetype(capacity) + 1))
+        return QByteArray();
+    const int length = qMin(int(static_cast<quint8>(m_data[offset])), capacity);
+    return m_data.mid(offset + 1, length);
+}
+
 QByteArray TRecordReader::bytes(qsizetype offset, qsizetype count)
 {
     return fits(offset, count) ? m_data.mid(offset, count) : QByteArray();
@@ -395,8 +403,13 @@ std::optional<TPit5Key> ReadPit5Key(const QByteArray &record, int version)
 
 bool ReadLedgerIni(const QString &companyDirectory, int codePage, TIniFile &ini)
 {
+    return ReadLedgerIni(companyDirectory, QStringLiteral("firmatxt.ini"), codePage, ini);
+}
+
+bool ReadLedgerIni(const QString &companyDirectory, const QString &fileName, int codePage, TIniFile &ini)
+{
     ini.parse(QString());
-    const QString path = LedgerFiles::LedgerFilePath(companyDirectory, QStringLiteral("firmatxt.ini"));
+    const QString path = LedgerFiles::LedgerFilePath(companyDirectory, fileName);
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > TLedgerRecordFile::kMaxFileSize)
         return false;

@@ -73,6 +73,9 @@ public:
     // text[capacity]: a length byte and capacity character bytes; a length byte larger
     // than the capacity is a damaged record.
     QByteArray text(qsizetype offset, int capacity);
+    // The same text for a list that must show every record: a length byte larger than the
+    // capacity is cut to the capacity (never read past it) instead of failing.
+    QByteArray clippedText(qsizetype offset, int capacity);
     QByteArray bytes(qsizetype offset, qsizetype count);
 
 private:
@@ -217,3 +220,15 @@ int Pit5RecordSize(int version);
 // "firmatxt.ini" of a company directory, read in the ledger's code page. False when the
 // file is missing or unreadable (ini is then empty).
 bool ReadLedgerIni(const QString &companyDirectory, int codePage, TIniFile &ini);
+// Another INI file of the company directory, read the same way.
+bool ReadLedgerIni(const QString &companyDirectory, const QString &fileName, int codePage, TIniFile &ini);
+
+#include <stdexcept>
+
+// A ledger file that cannot be read as its layout says (cut off, damaged, unreadable). The
+// importers throw it from deep inside a run; Execute turns it into "not done".
+class ELedgerReadError : public std::runtime_error
+{
+public:
+    explicit ELedgerReadError(const QString &path) : std::runtime_error(path.toStdString()) {}
+};

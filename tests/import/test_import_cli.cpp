@@ -83,10 +83,12 @@ TEST(ImportCli, ImporterAndScriptOverAStoredDocument)
         EXPECT_FALSE(r.err.isEmpty());
     }
 
-    // The demo form's own import script: the next month, the surplus carried forward.
+    // The demo form's own import script, its first menu entry: the next month, the surplus
+    // carried forward.
     const TCliRun script = RunPapyraCli({QStringLiteral("import"),
                                          qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/Forms/zestawienie_vat.imp"),
-                                         QStringLiteral("--database"), db, QStringLiteral("--answer"), QStringLiteral("1")});
+                                         QStringLiteral("--database"), db, QStringLiteral("--answer"), QStringLiteral("1"),
+                                         QStringLiteral("--answer"), QStringLiteral("1")});
     EXPECT_EQ(script.status, 0) << script.err.toStdString();
     EXPECT_EQ(script.out, QStringLiteral("1=123-456-78-90\n2=Łódź Trans\n3=5\n4=2007\n23=12.5\n"));
 
@@ -96,4 +98,44 @@ TEST(ImportCli, ImporterAndScriptOverAStoredDocument)
     const TCliRun missing = RunPapyraCli({QStringLiteral("import"), dir.file(QStringLiteral("none.imp"))});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(RunPapyraCli({QStringLiteral("importer"), QStringLiteral("X"), QStringLiteral("--pl")}).status, 2);
+}
+
+TEST(ImportCli, LedgerImportersRunHeadlessOverTheDemoLedger)
+{
+    const QString kwiat = qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/ldg_demo/KWIAT");
+    const struct
+    {
+        QStringList args;
+        QStringList lines; // lines the output must hold
+    } cases[] = {
+        {{QStringLiteral("TLDGCompanyData")},
+         {QStringLiteral("22=796-100-20-30"), QStringLiteral("43=Kwiatkowska"), QStringLiteral("44=Róża"),
+          QStringLiteral("85=26-600 Radom Żeromskiego 12/3"), QStringLiteral("105=26-660 Jedlińsk Ogrodowa 5"),
+          QStringLiteral("125=26-660 Jedlińsk, Wsola Lipowa 8")}},
+        // The list, sorted: Kwiatkowska, Nowak (id 2), Nowak (id 5), Zięba; the deleted and the
+        // negative-id records are not on it.
+        {{QStringLiteral("TLDGEmployeeOwner"), QStringLiteral("--set"), QStringLiteral("Year=2025"),
+          QStringLiteral("--answer"), QStringLiteral("3")},
+         {QStringLiteral("1=796-777-88-99"), QStringLiteral("3=Nowak"), QStringLiteral("4=Łucja"),
+          QStringLiteral("122=0"), QStringLiteral("5001=1000.00"), QStringLiteral("6000=01.01.2025"),
+          QStringLiteral("6005=1")}},
+        {{QStringLiteral("TLDGEmployee"), QStringLiteral("--set"), QStringLiteral("Year=1990"),
+          QStringLiteral("--answer"), QStringLiteral("1")},
+         {QStringLiteral("1=796-555-66-77"), QStringLiteral("86=Kielce"), QStringLiteral("6005=-1")}},
+        {{QStringLiteral("TLDGCompanyOwner"), QStringLiteral("--answer"), QStringLiteral("1")},
+         {QStringLiteral("3=Kwiatkowska"), QStringLiteral("122=1"), QStringLiteral("86=Radom")}},
+    };
+    for (const auto &c : cases) {
+        const TCliRun r = RunPapyraCli(QStringList{QStringLiteral("importer")} + c.args
+                                       + QStringList{QStringLiteral("--company"), kwiat});
+        EXPECT_EQ(r.status, 0) << c.args.join(QLatin1Char(' ')).toStdString() << r.err.toStdString();
+        const QStringList out = r.out.split(QLatin1Char('\n'));
+        for (const QString &line : c.lines)
+            EXPECT_TRUE(out.contains(line)) << c.args.join(QLatin1Char(' ')).toStdString() << ' ' << line.toStdString();
+    }
+    // Esc in the person window imports nothing.
+    const TCliRun esc = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGEmployee"), QStringLiteral("--company"),
+                                      kwiat, QStringLiteral("--answer"), QStringLiteral("0")});
+    EXPECT_EQ(esc.status, 1);
+    EXPECT_TRUE(esc.out.isEmpty());
 }

@@ -174,12 +174,13 @@ TEST(DemoImport, F11CopiesAnEarlierStatementThroughTheDocumentImporter)
     ASSERT_NE(import, nullptr);
     ASSERT_TRUE(import->isEnabled());
 
-    ImportAnswerSeam::activate({QStringLiteral("1")});
+    // The menu offers the earlier statement and the ledger's company data.
+    ImportAnswerSeam::activate({QStringLiteral("1"), QStringLiteral("1")});
     import->trigger();
     const QStringList asked = ImportAnswerSeam::asked();
     ImportAnswerSeam::deactivate();
-    // One importer on offer (the ledger's is not there yet): no menu, only the pick window.
-    EXPECT_EQ(asked, QStringList{QStringLiteral("Wybierz formularz Zestawienie VAT za miesiąc")});
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], QStringLiteral("Wybierz formularz Zestawienie VAT za miesiąc"));
     EXPECT_EQ(form->GetFieldText(1), QStringLiteral("123-456-78-90"));
     EXPECT_EQ(form->GetFieldText(2), QStringLiteral("Łódź Trans Sp. z o.o."));
     EXPECT_EQ(form->GetFieldText(3), QStringLiteral("0"));  // January ...
@@ -188,4 +189,50 @@ TEST(DemoImport, F11CopiesAnEarlierStatementThroughTheDocumentImporter)
     EXPECT_EQ(form->GetFieldText(33), QStringLiteral("12 3456"));
     EXPECT_EQ(form->GetFieldText(10), QStringLiteral("1000"));
     EXPECT_EQ(form->GetFieldText(21), QStringLiteral("0")); // not copied
+}
+
+TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedger)
+{
+    TStorageFixture fixture;
+    fixture.m_config->setUseLDGZX(true);
+    fixture.m_config->setLDGPL(1);
+    // The demo ledger tree the program carries; its root holds no company, so the user
+    // picks the flower shop from the ledger's company list.
+    fixture.m_config->setLDGPath(AppDir() + QStringLiteral("ldg_demo"));
+    RegisterStandardClasses();
+    TZeltoFormList &list = *RegisteredForms();
+    RegisterBaseForm(&list);
+    RegisterCalculatedForms(&list);
+    TZeltoFormInfo info;
+    info.FormClass = &TVatForm::staticMetaObject;
+    info.ID = kDemoId;
+    info.Category = QStringLiteral("VAT");
+    info.TemplateFile = QStringLiteral("Forms\\zestawienie_vat.xml");
+    info.ExpressionFile = QStringLiteral("Forms\\zestawienie_vat.txt");
+    info.ImportFile = QStringLiteral("Forms\\zestawienie_vat.imp");
+    if (!list.FindInfoByID(kDemoId))
+        list.RegisterInfo(info);
+
+    TDocumentFormProvider provider(nullptr, &list);
+    TFormsDatabase db(nullptr, fixture.m_config.get(), &provider);
+    db.setDatabasePath(fixture.m_dir.path());
+    db.Open();
+    const TImportServiceRegistration service(&db);
+    IDocumentForm *document = provider.GetFormByID(kDemoId);
+    ASSERT_NE(document, nullptr);
+    auto *form = static_cast<TBaseFormDocument *>(document)->form();
+    db.PrepareForm(document);
+    document->NewDocument();
+    auto *import = form->findChild<QAction *>(QStringLiteral("actImport"));
+    ASSERT_NE(import, nullptr);
+
+    ImportAnswerSeam::activate({QStringLiteral("2"), QStringLiteral("1")});
+    import->trigger();
+    const QStringList asked = ImportAnswerSeam::asked();
+    ImportAnswerSeam::deactivate();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], QStringLiteral("Wybierz firmę LDG_ZX..."));
+    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("796-100-20-30"));
+    EXPECT_EQ(form->GetFieldText(2), QStringLiteral("Kwiaciarnia Róża"));
+    EXPECT_EQ(form->GetFieldText(33), QStringLiteral("12 1020 1026 0000 1902 0012 3456"));
 }

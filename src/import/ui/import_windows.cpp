@@ -2,6 +2,7 @@
 
 #include "ask_year_months_dialog.h"
 #include "progress_window.h"
+#include "select_employee_dialog.h"
 #include "select_importer_dialog.h"
 #include "select_ledger_directory_dialog.h"
 
@@ -14,6 +15,15 @@ int TImportWindows::Pick(const TImportPickRequest &request)
     if (request.kind == TImportPick::LedgerCompany) {
         TfrmSelectLDGDirectory window(m_parent);
         window.setRows(request.rows);
+        return window.choose();
+    }
+    if (request.kind == TImportPick::Person) {
+        if (TfrmSelectEmployee *shared = TfrmSelectEmployee::programWindow()) {
+            shared->setRows(request.caption, request.rows);
+            return shared->choose();
+        }
+        TfrmSelectEmployee window(m_parent);
+        window.setRows(request.caption, request.rows);
         return window.choose();
     }
     TfrmSelectImporter window(m_parent);

@@ -1,0 +1,109 @@
+// The person window as the user meets it: the list, search by typing, the refused letter
+// with its sound, confirming and cancelling with the keys.
+
+#include "import/import_dialogs.h"
+#include "import/ui/import_windows.h"
+#include "import/ui/select_employee_dialog.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QStringList> rowsOf(const QStringList &names)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < names.size(); ++i)
+        rows.append({names[i], QString::number(i)});
+    return rows;
+}
+
+// Types into the window once it is shown modally, then runs the check and the closing key.
+void whenShown(TfrmSelectEmployee &window, std::function<void()> act)
+{
+    QTimer::singleShot(0, &window, [&window, act] {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        act();
+    });
+    // A key that went astray must not leave the test waiting for ever.
+    QTimer::singleShot(5000, &window, &QDialog::reject);
+}
+
+} // namespace
+
+TEST(SelectEmployeeWindow, SearchByTypingAndTheRefusedLetter)
+{
+    TfrmSelectEmployee window;
+    window.setRows(QString(), rowsOf({QStringLiteral("Adam Ola  "), QStringLiteral("Kowalski Jan  "),
+                                      QStringLiteral("Łucja Ewa  "), QStringLiteral("Nowak Łucja  ")}));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Wybierz..."));
+    EXPECT_EQ(window.grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nazwisko i imię"));
+    EXPECT_TRUE(window.grid()->isColumnHidden(1));
+    EXPECT_EQ(window.currentRow(), 0);
+    QSignalSpy sounds(&window, &TfrmSelectEmployee::questionSound);
+    int chosen = -2;
+    QString searchAfterRefusal;
+    whenShown(window, [&] {
+        // Typed in the list, a letter goes to the search box: "ł" finds a name holding it
+        // anywhere, in any case.
+        QTest::sendKeyEvent(QTest::Click, window.grid(), Qt::Key_unknown, QStringLiteral("ł"), Qt::NoModifier);
+        EXPECT_EQ(window.searchBox()->text(), QStringLiteral("ł"));
+        EXPECT_TRUE(window.searchBox()->hasFocus());
+        EXPECT_EQ(window.currentRow(), 2);
+        QTest::keyClicks(window.searchBox(), QStringLiteral("UCJA  "));
+        EXPECT_EQ(window.currentRow(), 3); // "Nowak Łucja  " holds "ŁUCJA  "
+        // A letter that matches nobody is taken back with the question sound.
+        QTest::keyClicks(window.searchBox(), QStringLiteral("x"));
+        searchAfterRefusal = window.searchBox()->text();
+        EXPECT_EQ(window.searchBox()->cursorPosition(), searchAfterRefusal.size());
+        QTest::keyClick(window.searchBox(), Qt::Key_F2);
+    });
+    chosen = window.choose();
+    EXPECT_EQ(searchAfterRefusal, QStringLiteral("łUCJA  "));
+    EXPECT_EQ(sounds.count(), 1);
+    EXPECT_EQ(chosen, 3);
+
+    // A new list starts with an empty search and its first row; Esc cancels.
+    window.setRows(QStringLiteral("Wybierz podatnika..."), rowsOf({QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Wybierz podatnika..."));
+    EXPECT_TRUE(window.searchBox()->text().isEmpty());
+    whenShown(window, [&] { QTest::keyClick(window.grid(), Qt::Key_Escape); });
+    EXPECT_EQ(window.choose(), -1);
+    whenShown(window, [&] {
+        QTest::keyClick(window.grid(), Qt::Key_Down);
+        QTest::keyClick(window.grid(), Qt::Key_Return);
+    });
+    EXPECT_EQ(window.choose(), 1);
+    // Nothing to offer: no window.
+    window.setRows(QString(), {});
+    EXPECT_EQ(window.choose(), -1);
+}
+
+TEST(SelectEmployeeWindow, ThePersonPickOfTheImportWindowsUsesTheProgramsWindow)
+{
+    TImportWindows windows;
+    const TImportWindowsRegistration registration(&windows);
+    TfrmSelectEmployee programWindow;
+    TfrmSelectEmployee::setProgramWindow(&programWindow);
+    TImportPickRequest request;
+    request.kind = TImportPick::Person;
+    request.caption = QStringLiteral("Kto?");
+    request.rows = rowsOf({QStringLiteral("A"), QStringLiteral("B")});
+    QString shownTitle;
+    whenShown(programWindow, [&] {
+        shownTitle = programWindow.windowTitle();
+        QTest::keyClick(programWindow.grid(), Qt::Key_Down);
+        QTest::keyClick(programWindow.grid(), Qt::Key_F2);
+    });
+    EXPECT_EQ(ImportDialogs::Pick(request), 1);
+    EXPECT_EQ(shownTitle, QStringLiteral("Kto?"));
+    TfrmSelectEmployee::setProgramWindow(nullptr);
+}
