@@ -77,10 +77,12 @@ def ini(sections):
 
 
 def address(record, offset, street, house, flat, city, code, post, commune, county, province, phone):
-    # The thirteen texts of an address block in their order, then the number.
-    texts = [(0, 18, "Polska"), (19, 22, province), (42, 26, county), (69, 30, street), (100, 7, house),
+    # The thirteen texts of an address block in their order (province, county, commune, street,
+    # house, flat, place, postal code, post office, post-office box, phone and two more), then
+    # the number.
+    texts = [(0, 18, province), (19, 22, county), (42, 26, commune), (69, 30, street), (100, 7, house),
              (108, 7, flat), (116, 26, city), (143, 6, code), (150, 26, post), (177, 5, ""),
-             (183, 12, phone), (196, 12, ""), (209, 12, commune)]
+             (183, 12, phone), (196, 12, ""), (209, 12, "")]
     for at, capacity, text in texts:
         put_text(record, offset + at, capacity, text)
     put_word(record, offset + 222, 1)
