@@ -54,7 +54,9 @@ int Pick(const TImportPickRequest &request)
         const int row = answer.toInt(&ok);
         return ok && row >= 1 && row <= request.rows.size() ? row - 1 : -1;
     }
-    if (!implementation() || request.rows.isEmpty())
+    // The earlier program's list is shown even when empty, so the user sees there is nothing
+    // to take over; the other pick lists are not shown without a row.
+    if (!implementation() || (request.rows.isEmpty() && request.kind != TImportPick::EarlierProgram))
         return -1;
     const int row = implementation()->Pick(request);
     return row >= 0 && row < request.rows.size() ? row : -1;

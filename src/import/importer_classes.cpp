@@ -2,9 +2,12 @@
 
 #include "data_importer.h"
 #include "company_data_importer.h"
+#include "earlier_program_importer.h"
+#include "lump_sum_importer.h"
 #include "form_importer.h"
 #include "pit5_importers.h"
 #include "person_importer.h"
+#include "totals_importer.h"
 
 #include <QHash>
 
@@ -51,12 +54,16 @@ void RegisterStandardImporters()
     Register<TLDGEmployee>();
     Register<TLDGCompanyOwner>();
     Register<TLDGEmployeeOwner>();
+    Register<TLDGTotal>();
+    Register<TLDGRyczalt>();
+    Register<TLDGRyczaltSpolka>();
     Register<TFormImporter>();
     Register<TLDGPit5_10>();
     Register<TLDGpit5_11>();
     Register<TLDGpit5_12>();
     Register<TLDGpit5_13>();
     Register<TLDGpit5_15>();
+    Register<TFormularzOKTAN2000>();
 }
 
 const QMetaObject *Find(const QString &name)

@@ -124,6 +124,17 @@ TEST(ImportCli, LedgerImportersRunHeadlessOverTheDemoLedger)
          {QStringLiteral("1=796-555-66-77"), QStringLiteral("86=Kielce"), QStringLiteral("6005=-1")}},
         {{QStringLiteral("TLDGCompanyOwner"), QStringLiteral("--answer"), QStringLiteral("1")},
          {QStringLiteral("3=Kwiatkowska"), QStringLiteral("122=1"), QStringLiteral("86=Radom")}},
+        // January 2025: five sales and purchases, wages, and an entry of two other columns.
+        {{QStringLiteral("TLDGTotal"), QStringLiteral("--set"), QStringLiteral("Year=2025"), QStringLiteral("--set"),
+          QStringLiteral("Months=1")},
+         {QStringLiteral("0=0.00"), QStringLiteral("7=5065.00"), QStringLiteral("10=2005.00"), QStringLiteral("12=3505.00"),
+          QStringLiteral("13=251.00"), QStringLiteral("14=12.50"), QStringLiteral("20=0.00")}},
+        {{QStringLiteral("TLDGTotal"), QStringLiteral("--set"), QStringLiteral("Ask=True"), QStringLiteral("--answer"),
+          QStringLiteral("2025:3")},
+         {QStringLiteral("7=10180.00")}},
+        {{QStringLiteral("TLDGRyczalt"), QStringLiteral("--set"), QStringLiteral("Year=2025"), QStringLiteral("--answer"),
+          QStringLiteral("1")},
+         {QStringLiteral("1=796-100-20-30"), QStringLiteral("300=8.50"), QStringLiteral("1400=17.00")}},
     };
     for (const auto &c : cases) {
         const TCliRun r = RunPapyraCli(QStringList{QStringLiteral("importer")} + c.args
@@ -138,4 +149,32 @@ TEST(ImportCli, LedgerImportersRunHeadlessOverTheDemoLedger)
                                       kwiat, QStringLiteral("--answer"), QStringLiteral("0")});
     EXPECT_EQ(esc.status, 1);
     EXPECT_TRUE(esc.out.isEmpty());
+}
+
+TEST(ImportCli, PartnershipAndEarlierProgramRunHeadless)
+{
+    const QString demo = qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/ldg_demo/");
+    // The owners sorted: Wiśniewska, Wiśniewski, Zając; the first is the taxpayer, the other
+    // two follow in file order.
+    const TCliRun partners = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGRyczaltSpolka"), QStringLiteral("--company"),
+                                           demo + QStringLiteral("LODZ"), QStringLiteral("--set"), QStringLiteral("Year=2025"),
+                                           QStringLiteral("--answer"), QStringLiteral("1"), QStringLiteral("--answer"),
+                                           QStringLiteral("1")});
+    ASSERT_EQ(partners.status, 0) << partners.err.toStdString();
+    const QStringList lines = partners.out.split(QLatin1Char('\n'));
+    // The second partner's surname lies under April's lump-sum values; his place does not.
+    for (const QString &line : {QStringLiteral("3=Wiśniewska"), QStringLiteral("203=Wiśniewski"), QStringLiteral("466=Zgierz"),
+                                QStringLiteral("1=725-100-00-02"), QStringLiteral("300=8.50")})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    EXPECT_FALSE(partners.out.contains(QStringLiteral("666=")));
+
+    const TCliRun oktan = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TFormularzOKTAN2000"), QStringLiteral("--oktan"),
+                                        demo + QStringLiteral("OKTAN"), QStringLiteral("--set"),
+                                        QStringLiteral("ShowTypes=PIT37 PIT36"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(oktan.status, 0) << oktan.err.toStdString();
+    EXPECT_EQ(oktan.out, QStringLiteral("1=796-100-20-30\n2=Kwiatkowska\n3=Róża\n"));
+    // Without the program's "_dane" directory the importer does not run.
+    const TCliRun none = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TFormularzOKTAN2000"), QStringLiteral("--oktan"), demo,
+                                       QStringLiteral("--answer"), QStringLiteral("1")});
+    EXPECT_EQ(none.status, 1);
 }

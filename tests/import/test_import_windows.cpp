@@ -1,7 +1,8 @@
 // The person window as the user meets it: the list, search by typing, the refused letter
-// with its sound, confirming and cancelling with the keys.
+// with its sound, confirming and cancelling with the keys; the earlier forms program's list.
 
 #include "import/import_dialogs.h"
+#include "import/ui/earlier_forms_dialog.h"
 #include "import/ui/import_windows.h"
 #include "import/ui/select_employee_dialog.h"
 
@@ -12,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,55 @@ TEST(SelectEmployeeWindow, ThePersonPickOfTheImportWindowsUsesTheProgramsWindow)
     EXPECT_EQ(ImportDialogs::Pick(request), 1);
     EXPECT_EQ(shownTitle, QStringLiteral("Kto?"));
     TfrmSelectEmployee::setProgramWindow(nullptr);
+}
+
+TEST(EarlierFormsWindow, ListConfirmAndCancel)
+{
+    TImportWindows windows;
+    const TImportWindowsRegistration registration(&windows);
+    TImportPickRequest request;
+    request.kind = TImportPick::EarlierProgram;
+    request.caption = QStringLiteral("Zeznania OKTAN'2000");
+    request.rows = {{QStringLiteral("Abacki 2005"), QStringLiteral("PIT40")}, {QStringLiteral("Żak 2005"), QStringLiteral("pit37")}};
+    const struct
+    {
+        std::vector<int> keys;
+        int answer;
+    } cases[] = {{{Qt::Key_Down, Qt::Key_F2}, 1}, {{Qt::Key_F2}, 0}, {{Qt::Key_Escape}, -1}};
+    for (const auto &c : cases) {
+        QString title;
+        int columns = 0;
+        bool headerHidden = false;
+        QTimer::singleShot(0, [&] {
+            auto *window = qobject_cast<TfrmFormsOktan2000 *>(QApplication::activeModalWidget());
+            if (!window) {
+                ADD_FAILURE() << "the list is not shown";
+                if (QWidget *other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            title = window->windowTitle();
+            columns = window->list()->columnWidth(0) + window->list()->columnWidth(1);
+            headerHidden = window->list()->isHeaderHidden();
+            for (int key : c.keys)
+                QTest::keyClick(window->list(), Qt::Key(key));
+            if (window->isVisible())
+                window->reject();
+        });
+        EXPECT_EQ(ImportDialogs::Pick(request), c.answer);
+        EXPECT_EQ(title, QStringLiteral("Zeznania OKTAN'2000"));
+        EXPECT_EQ(columns, 470);
+        EXPECT_TRUE(headerHidden);
+    }
+    // An empty list is shown too; confirming it picks nothing.
+    request.rows.clear();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<TfrmFormsOktan2000 *>(QApplication::activeModalWidget());
+        shown = window != nullptr;
+        if (window)
+            QTest::keyClick(window->list(), Qt::Key_F2);
+    });
+    EXPECT_EQ(ImportDialogs::Pick(request), -1);
+    EXPECT_TRUE(shown);
 }

@@ -1,6 +1,7 @@
 #include "import_windows.h"
 
 #include "ask_year_months_dialog.h"
+#include "earlier_forms_dialog.h"
 #include "progress_window.h"
 #include "select_employee_dialog.h"
 #include "select_importer_dialog.h"
@@ -14,6 +15,11 @@ int TImportWindows::Pick(const TImportPickRequest &request)
 {
     if (request.kind == TImportPick::LedgerCompany) {
         TfrmSelectLDGDirectory window(m_parent);
+        window.setRows(request.rows);
+        return window.choose();
+    }
+    if (request.kind == TImportPick::EarlierProgram) {
+        TfrmFormsOktan2000 window(m_parent);
         window.setRows(request.rows);
         return window.choose();
     }
