@@ -501,6 +501,17 @@ TEST_F(PitForms, Pit11ImportsAnEmployeeAndThePayerFromTheLedger)
     EXPECT_EQ(text(56), QStringLiteral("2311.2"));
     EXPECT_EQ(errors(), QString());
 
+    // The second menu entry lists the owners too: the owner, who has no PIT-11 record of
+    // the year, comes with his data and zero amounts.
+    const TCliRun anyone = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit11.imp"), QStringLiteral("--company"),
+                                         company, QStringLiteral("--answer"), QStringLiteral("2"), QStringLiteral("--answer"), QStringLiteral("2")});
+    ASSERT_EQ(anyone.status, 0) << anyone.err.toStdString();
+    const QMap<int, QString> ownerLines = importLines(anyone.out);
+    EXPECT_EQ(ownerLines.value(10), QStringLiteral("123-456-32-18"));
+    EXPECT_EQ(ownerLines.value(12), QStringLiteral("Żółtowski"));
+    EXPECT_EQ(ownerLines.value(25), QStringLiteral("0"));
+    EXPECT_EQ(ownerLines.value(1), QStringLiteral("123-456-32-18"));
+
     // A payer who is a natural person: the owner's name and birth date.
     writeCompany(dir, kOwnerCompanyIni);
     const TCliRun owner = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit11.imp"), QStringLiteral("--company"),
@@ -711,6 +722,17 @@ TEST_F(PitForms, Pit28ImportsTheLumpSumYearFromTheLedger)
     EXPECT_EQ(text(42), QStringLiteral("8527"));
     EXPECT_EQ(text(44), QStringLiteral("127"));
     EXPECT_EQ(errors(), QString());
+
+    // A partner of a partnership (the second menu entry): the same taxpayer picked among the
+    // owners, then confirmed; the statement comes from his lump-sum record alike.
+    const TCliRun partner = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit28.imp"), QStringLiteral("--company"),
+                                          company, QStringLiteral("--answer"), QStringLiteral("2"), QStringLiteral("--answer"),
+                                          QStringLiteral("1"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(partner.status, 0) << partner.err.toStdString();
+    const QMap<int, QString> partnerLines = importLines(partner.out);
+    EXPECT_EQ(partnerLines.value(1), QStringLiteral("123-456-32-18"));
+    EXPECT_EQ(partnerLines.value(month(1, 12)), QStringLiteral("10100.25"));
+    EXPECT_EQ(partnerLines.value(month(12, 3)), QStringLiteral("700"));
 }
 
 // ------------------------------------------------------------------ PIT-5
