@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <map>
 
@@ -248,6 +249,53 @@ protected:
     std::map<QString, TZeltoFormInfo> entries;
     std::unique_ptr<TZeltoFormsFactory> factory;
 };
+
+// Each form type is reachable: a document list of its type under a branch of "Dokumenty",
+// and every file its entry names is installed (a misspelt name would only show as a print
+// menu without the script, or a form without rules).
+TEST_F(OfficeForms, CatalogueListsEachFormTypeWithItsFiles)
+{
+    TMSXMLParser catalogue;
+    catalogue.setFileName(AppDir() + QStringLiteral("forms.xml"));
+    ASSERT_TRUE(catalogue.load() && catalogue.document());
+    std::map<QString, QString> branchOf;
+    std::function<void(const TXmlNode *, const QString &)> walk = [&](const TXmlNode *node, const QString &branch) {
+        for (const auto &child : node->children) {
+            if (!child->isElement(QStringLiteral("form")))
+                continue;
+            const QString type = child->attribute(QStringLiteral("DocumentType"));
+            if (!type.isEmpty())
+                branchOf[type] = branch;
+            walk(child.get(), child->attribute(QStringLiteral("description")));
+        }
+    };
+    for (const auto &node : catalogue.document()->children)
+        walk(node.get(), QString());
+
+    const struct
+    {
+        const QString &id;
+        const char *branch;
+        const char *category;
+    } forms[] = {{kTransferId, "Bank", "BANK"}, {kVat7Id, "VAT", "VAT"}, {kNip2Id, "Urząd skarbowy", "NIP"}};
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.id.toStdString());
+        ASSERT_TRUE(entries.count(f.id));
+        EXPECT_EQ(branchOf[f.id], QString::fromUtf8(f.branch));
+        const TZeltoFormInfo &info = entries.at(f.id);
+        EXPECT_EQ(info.Category, QString::fromUtf8(f.category));
+        QStringList files{info.TemplateFile, info.ExpressionFile, info.HelpFile, info.ImportFile};
+        files += info.ScriptFile.split(u',');
+        for (QString file : std::as_const(files)) {
+            file.replace(u'\\', u'/');
+            EXPECT_TRUE(!file.isEmpty() && QFileInfo(AppDir() + file).isFile()) << file.toStdString();
+        }
+        TZeltoCalculatedForm *form = open(f.id);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->Category(), QString::fromUtf8(f.category)) << "the category class stores it";
+        EXPECT_GT(form->RuleLines().size(), 20);
+    }
+}
 
 // ---------------------------------------------------------------- bank transfer order
 
