@@ -422,9 +422,24 @@ void TZeltoBaseForm::ApplyFieldValues(const QString &text)
 
 void TZeltoBaseForm::ResetFields()
 {
-    for (QObject *c : Components::Owned(this))
-        if (Vcl::Tag(c) > 0)
-            m_setter->SetControlValue(c, QString());
+    // The empty text leaves a drop-down list as it is, so a window reused for the next new
+    // document would keep the last document's choice. The first reset runs before any
+    // document was loaded (the factory resets a window as soon as its layout is built, and
+    // loading resets first): the state it leaves is each field's empty value from then on,
+    // which for a list is the item its layout chose.
+    const bool first = m_emptyValues.empty();
+    for (QObject *c : Components::Owned(this)) {
+        if (Vcl::Tag(c) <= 0)
+            continue;
+        const auto known = m_emptyValues.find(c);
+        if (known != m_emptyValues.end()) {
+            m_setter->SetControlValue(c, known->second);
+            continue;
+        }
+        m_setter->SetControlValue(c, QString());
+        if (first)
+            m_emptyValues.emplace(c, m_setter->GetControlValue(c));
+    }
 }
 
 QString TZeltoBaseForm::GetFieldComment(int number) const

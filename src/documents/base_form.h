@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -254,6 +255,8 @@ private:
     QMetaObject::Connection m_focusConnection;
 
     std::vector<std::pair<QString, QString>> m_comments;
+    // Each field's value in a new document, taken at the first reset (see ResetFields).
+    std::map<const QObject *, QString> m_emptyValues;
 
     TControlValueSetter *m_setter;
     std::unique_ptr<TFormPlacement> m_placement;

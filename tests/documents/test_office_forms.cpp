@@ -297,6 +297,40 @@ TEST_F(OfficeForms, CatalogueListsEachFormTypeWithItsFiles)
     }
 }
 
+// The window of a form type is reused for every document: a new document after a
+// correction or a cash payment starts from the layout's choices again, not from the last
+// document's.
+TEST_F(OfficeForms, ANewDocumentStartsFromTheLayoutsChoices)
+{
+    TZeltoCalculatedForm *vat7 = open(kVat7Id);
+    ASSERT_TRUE(vat7);
+    vat7->LoadFieldValues(QStringLiteral("1=5260250274\r\n7=1\r\n8=1\r\n49=1\r\n17=100"));
+    ASSERT_EQ(vat7->GetFieldText(7), QStringLiteral("1"));
+    vat7->NewDocument();
+    EXPECT_EQ(vat7->GetFieldText(7), QStringLiteral("0")) << "złożenie deklaracji";
+    EXPECT_EQ(vat7->GetFieldText(8), QStringLiteral("0"));
+    EXPECT_EQ(vat7->GetFieldText(49), QStringLiteral("0"));
+    EXPECT_EQ(vat7->GetFieldText(17), QStringLiteral("0"));
+    EXPECT_EQ(vat7->GetFieldText(1), QString());
+
+    TZeltoCalculatedForm *transfer = open(kTransferId);
+    ASSERT_TRUE(transfer);
+    transfer->LoadFieldValues(QStringLiteral("4=1\r\n5=EUR"));
+    transfer->NewDocument();
+    EXPECT_EQ(transfer->GetFieldText(4), QStringLiteral("0")) << "polecenie przelewu";
+    EXPECT_EQ(transfer->GetFieldText(5), QString());
+    // A stored choice still comes back with its document.
+    transfer->LoadFieldValues(QStringLiteral("4=1"));
+    EXPECT_EQ(transfer->GetFieldText(4), QStringLiteral("1"));
+
+    TZeltoCalculatedForm *nip2 = open(kNip2Id);
+    ASSERT_TRUE(nip2);
+    nip2->LoadFieldValues(QStringLiteral("5=1\r\n10=4"));
+    nip2->NewDocument();
+    EXPECT_EQ(nip2->GetFieldText(5), QStringLiteral("0"));
+    EXPECT_EQ(nip2->GetFieldText(10), QStringLiteral("-1")) << "no legal form chosen in the layout";
+}
+
 // ---------------------------------------------------------------- bank transfer order
 
 const QString kTransfer = QStringLiteral(
