@@ -505,7 +505,10 @@ TEST_F(OfficeForms, TransferImportsTheOrderingPartyFromTheLedger)
     EXPECT_EQ(form->GetFieldText(8), QStringLiteral("Żółtowski i Syn Sp. z o.o."));
     EXPECT_EQ(form->GetFieldText(9), QStringLiteral("26-600 Radom Żeromskiego 12/3"));
     EXPECT_EQ(form->GetFieldText(22), QStringLiteral("61 1090 1014 0000 0712 1981 2874")) << "the second account is the default";
-    EXPECT_EQ(errors(form), QStringList{QStringLiteral("Rachunek odbiorcy i zleceniodawcy jest ten sam.")});
+    // The ledger's one-line address is longer than a line of cells: the form says so
+    // rather than the import cutting it.
+    EXPECT_EQ(errors(form), (QStringList{QStringLiteral("Rachunek odbiorcy i zleceniodawcy jest ten sam."),
+                                         QStringLiteral("Wiersz nazwy lub tytułu ma więcej niż 27 znaków i nie zmieści się w kratkach druku.")}));
 }
 
 // ---------------------------------------------------------------- VAT-7
