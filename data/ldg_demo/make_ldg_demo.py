@@ -5,8 +5,10 @@ from the program with LDGPath pointing here. Run it again after changing it; the
 always the same.
 
   KWIAT/  a one-owner flower shop: company data, an owner and employees, PIT-11 data,
-          monthly book entries and lump-sum data for the years below.
-  LODZ/   a partnership of three owners with lump-sum data for each of them.
+          monthly book entries and lump-sum data for the years below, and the owner's PIT-5
+          declaration (a monthly payer) for those years and 2007.
+  LODZ/   a partnership of three owners with lump-sum data for each of them, and the PIT-5
+          declaration of one partner (a quarterly payer with his share in the partnership).
   OKTAN/_dane/  declarations of the earlier forms program (Windows-1250 texts).
 """
 
@@ -168,7 +170,37 @@ def lump_sum(nip, seed):
     return bytes(r)
 
 
-def company(directory, sections, persons, owners_nips):
+def pit5(nip, surname, first_name, office, home, revenue, cost, quarterly=0, partnership=None):
+    # Layout 15 of the yearly PIT-5 file (year + "P5.13"): one PIT-5 record (kind byte 0) with the
+    # taxpayer's texts, the first business source's revenue (series B) and costs (series C)
+    # month by month and, for a partner, the partnership's share with the settlement letter D.
+    # The ledger keeps the NIP without its dashes.
+    r = bytearray(13952)
+    put_text(r, 20, 70, office)
+    put_text(r, 91, 13, nip.replace("-", ""))
+    put_text(r, 105, 31, surname)
+    put_text(r, 137, 22, first_name)
+    put_date(r, 160, 1, 1, 1970)
+    address(r, 164, *home)
+    put_text(r, 388, 13, "1")
+    put_text(r, 388 + 29, 36, "Sprzedaż detaliczna")
+    for m in range(12):
+        put_amount(r, 1212 + 104 + 8 * m, revenue + 150.0 * m)
+        put_amount(r, 1212 + 208 + 8 * m, cost + 90.0 * m)
+    if partnership:
+        name, share_revenue, share_cost = partnership
+        put_text(r, 8820, 13, "1")
+        put_text(r, 8820 + 29, 36, name)
+        for m in range(12):
+            put_amount(r, 9158 + 104 + 8 * m, share_revenue)
+            put_amount(r, 9158 + 208 + 8 * m, share_cost)
+            put_amount(r, 9158 + 312 + 8 * m, 120.0)
+        r[9158 + 416] = ord("D")
+    r[13943] = quarterly
+    return bytes(r)
+
+
+def company(directory, sections, persons, owners_nips, pit5_taxpayers=()):
     write(os.path.join(directory, "firmatxt.ini"), ini(sections))
     write(os.path.join(directory, "dane_pr8.rek"), b"".join(persons))
     for year in YEARS:
@@ -178,6 +210,9 @@ def company(directory, sections, persons, owners_nips):
               b"".join(lump_sum(nip, n + 1 + year % 10) for n, nip in enumerate(owners_nips)))
         for month in range(1, 13):
             write(os.path.join(directory, "%dldg.%d" % (year, month)), month_entries(year, month))
+    if pit5_taxpayers:
+        for year in (2007,) + YEARS:
+            write(os.path.join(directory, "%dP5.13" % year), b"".join(pit5(*t) for t in pit5_taxpayers))
 
 
 def address_section(name, city, street, house, flat, code, post, extra=()):
@@ -226,7 +261,10 @@ def kwiat():
         person(5, "Nowak", "Łucja", "", "796-777-88-99", "92050511223", born=(5, 5, 1992)),
         person(-6, "Usunięty", "Wpis", "", "", "", born=(0, 0, 0)),
     ]
-    company("KWIAT", sections, persons, ["796-100-20-30"])
+    company("KWIAT", sections, persons, ["796-100-20-30"],
+            pit5_taxpayers=[("796-100-20-30", "Kwiatkowska", "Róża", "Pierwszy Urząd Skarbowy w Radomiu",
+                             ("Żeromskiego", "12", "3", "Radom", "26-600", "Radom", "Radom", "radomski", "mazowieckie", ""),
+                             12000.0, 7000.0)])
 
 
 def lodz():
@@ -246,7 +284,10 @@ def lodz():
         person(3, "Wiśniewska", "Agnieszka", "", "725-100-00-02", "67030333333", owner=1, city="Łódź"),
         person(4, "Zając", "Stefan", "Józef", "725-100-00-03", "60040444444", owner=1, city="Zgierz"),
     ]
-    company("LODZ", sections, persons, ["725-100-00-01", "725-100-00-02", "725-100-00-03"])
+    company("LODZ", sections, persons, ["725-100-00-01", "725-100-00-02", "725-100-00-03"],
+            pit5_taxpayers=[("725-100-00-01", "Wiśniewski", "Tomasz", "Urząd Skarbowy Łódź-Bałuty",
+                             ("Piotrkowska", "100", "", "Łódź", "90-001", "Łódź", "Łódź", "Łódź", "łódzkie", ""),
+                             3000.0, 1000.0, 1, ("Łódź Trans Sp. j.", 8000.0, 5500.0))])
 
 
 def oktan():

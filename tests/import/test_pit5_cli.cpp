@@ -73,12 +73,51 @@ TEST(Pit5Cli, ExampleScriptTakesTheNipFromTheCompanyData)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("1=1234567890"), QStringLiteral("10=20000.00"), QStringLiteral("12=0.00"),
-                                  QStringLiteral("14=20000.00"), QStringLiteral("16=20000.00"), QStringLiteral("2=Kowalski Jan"),
-                                  QStringLiteral("20=3227.46"), QStringLiteral("21=3227.00")}));
+    // Amounts assigned from imported values reach the form as plain numbers.
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("10=20000"), QStringLiteral("12=0"), QStringLiteral("14=20000"),
+                                  QStringLiteral("16=20000"), QStringLiteral("1=1234567890"), QStringLiteral("20=3227.46"),
+                                  QStringLiteral("21=3227"), QStringLiteral("2=Kowalski Jan")}));
 
     // A taxpayer without a declaration in the ledger: the form is left as it is.
     dir.write(QStringLiteral("firma/firmatxt.ini"), "[FIRMA]\r\nNIP=111-111-11-11\r\n");
     const TCliRun none = RunPapyraCli(args);
     EXPECT_FALSE(none.out.contains(QStringLiteral("1=")));
+}
+
+TEST(Pit5Cli, DemoLedgerDeclarations)
+{
+    const QString demo = qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/ldg_demo/");
+    const struct
+    {
+        const char *company;
+        const char *nip;
+        const char *month;
+        QStringList lines;
+    } cases[] = {
+        // A monthly payer: revenue 36450 less costs 21270 up to March, the 2007 scale.
+        {"KWIAT", "796-100-20-30", "3",
+         {QStringLiteral("1=7961002030"), QStringLiteral("2=0"), QStringLiteral("6=Kwiatkowska"), QStringLiteral("7=Róża"),
+          QStringLiteral("29=15180.00"), QStringLiteral("46=15180.00"), QStringLiteral("53=2311.66"),
+          QStringLiteral("55=2312.00"), QStringLiteral("1003=Sprzedaż detaliczna")}},
+        // A quarterly partner: his share of the partnership counts, the settlement letter D
+        // carries the partnership's 120 of March into the series at 10306.
+        {"LODZ", "725-100-00-01", "3",
+         {QStringLiteral("2=1"), QStringLiteral("6=Wiśniewski"), QStringLiteral("19=33450.00"), QStringLiteral("31=120.00"),
+          QStringLiteral("33=13560.00"), QStringLiteral("53=2003.86"), QStringLiteral("55=2004.00"),
+          QStringLiteral("1203=Łódź Trans Sp. j.")}},
+        {"LODZ", "725-100-00-01", "2", {QStringLiteral("55=0.00")}},
+    };
+    for (const auto &c : cases) {
+        for (const char *year : {"2007", "2025"}) {
+            const TCliRun r = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGpit5_15"), QStringLiteral("--company"),
+                                            demo + QLatin1String(c.company), QStringLiteral("--set"),
+                                            QStringLiteral("NIP=") + QLatin1String(c.nip), QStringLiteral("--set"),
+                                            QStringLiteral("Year=") + QLatin1String(year), QStringLiteral("--set"),
+                                            QStringLiteral("Month=") + QLatin1String(c.month)});
+            ASSERT_EQ(r.status, 0) << c.company << " " << year << r.err.toStdString();
+            const QStringList out = r.out.split(QLatin1Char('\n'));
+            for (const QString &line : c.lines)
+                EXPECT_TRUE(out.contains(line)) << c.company << " " << year << " " << line.toStdString();
+        }
+    }
 }
