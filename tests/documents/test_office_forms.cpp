@@ -771,4 +771,47 @@ TEST_F(OfficeForms, Nip2ImportsTheCompanyFromTheLedger)
     EXPECT_EQ(errors(form), QStringList());
 }
 
+// F11's second entry takes an earlier document of the same type from the database: the
+// next VAT-7 continues from the last one's surplus, an earlier NIP-2 becomes an update.
+TEST_F(OfficeForms, EarlierDocumentsCarryOver)
+{
+    TTestDir dir;
+    const QString db = dir.file(QStringLiteral("firma.gdb"));
+    ASSERT_EQ(RunPapyraCli({QStringLiteral("db"), QStringLiteral("create"), db}).status, 0);
+    const auto store = [&](const QString &id, const QString &category, const QString &values) {
+        const QString file = dir.write(QStringLiteral("values.txt"), Cp1250::encode(values));
+        const TCliRun add = RunPapyraCli({QStringLiteral("db"), QStringLiteral("add"), db, QStringLiteral("--form-id"), id,
+                                          QStringLiteral("--category"), category, QStringLiteral("--values"), file});
+        ASSERT_EQ(add.status, 0) << add.err.toStdString();
+    };
+    TZeltoCalculatedForm *vat7 = open(kVat7Id);
+    ASSERT_TRUE(vat7);
+    fill(vat7, kVat7 + QStringLiteral("4=12\r\n5=2007\r\n36=2500\r\n40=300"));
+    ASSERT_EQ(vat7->GetFieldText(48), QStringLiteral("680")) << "150 + 2500 + 300 - 2270";
+    store(kVat7Id, QStringLiteral("VAT"), vat7->GetFieldValues());
+    const TCliRun next = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/vat7.imp"), QStringLiteral("--database"),
+                                       db, QStringLiteral("--answer"), QStringLiteral("2"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(next.status, 0) << next.err.toStdString();
+    fill(vat7, importedValues(next));
+    EXPECT_EQ(vat7->GetFieldText(4), QStringLiteral("1"));
+    EXPECT_EQ(vat7->GetFieldText(5), QStringLiteral("2008"));
+    EXPECT_EQ(vat7->GetFieldText(32), QStringLiteral("680")) << "last month's poz. 48";
+    EXPECT_EQ(vat7->GetFieldText(9), QStringLiteral("Kowalski, Jan, 01.01.1970"));
+    EXPECT_EQ(vat7->GetFieldText(8), QStringLiteral("1"));
+    EXPECT_EQ(vat7->GetFieldText(43), QStringLiteral("680")) << "an empty month carries the surplus on";
+
+    TZeltoCalculatedForm *nip2 = open(kNip2Id);
+    ASSERT_TRUE(nip2);
+    fill(nip2, kNip2);
+    store(kNip2Id, QStringLiteral("NIP"), nip2->GetFieldValues());
+    const TCliRun update = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/nip2.imp"), QStringLiteral("--database"),
+                                         db, QStringLiteral("--answer"), QStringLiteral("2"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(update.status, 0) << update.err.toStdString();
+    fill(nip2, importedValues(update) + QStringLiteral("\r\n1=5260250274"));
+    EXPECT_EQ(nip2->GetFieldText(5), QStringLiteral("1")) << "zgłoszenie aktualizacyjne";
+    EXPECT_EQ(nip2->GetFieldText(10), QStringLiteral("4"));
+    EXPECT_EQ(nip2->GetFieldText(42), QStringLiteral("61 1090 1014 0000 0712 1981 2874"));
+    EXPECT_EQ(errors(nip2), QStringList());
+}
+
 } // namespace
