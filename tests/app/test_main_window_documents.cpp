@@ -694,3 +694,58 @@ TEST_F(DocumentsInTheProgram, PitDeclarationsAreStoredInTheirListsAndTheYearsLis
     EXPECT_EQ(run.rows().size(), 3);
     run.window->close();
 }
+
+// The bank and tax-office forms of the installed catalogue: each opened from its document
+// list, filled, computed and stored there, and found again in its category's list.
+TEST_F(DocumentsInTheProgram, BankAndTaxOfficeFormsAreStoredInTheirLists)
+{
+    TProgramRun run(config.get());
+    const struct
+    {
+        const char *entry;
+        QList<QPair<int, QString>> fields;
+        const char *row;
+        const char *type;
+        int computed;
+        const char *value;
+        const char *categoryList;
+    } documents[] = {
+        {"Polecenie przelewu / wpłata gotówkowa",
+         {{1, QStringLiteral("Spółdzielnia Mieszkaniowa")}, {3, QStringLiteral("61109010140000071219812874")},
+          {6, QStringLiteral("1234.56")}, {7, QStringLiteral("27114020040000300201355387")}, {8, QStringLiteral("Jan Żółtowski")},
+          {10, QStringLiteral("Czynsz 05/2026")}},
+         "Spółdzielnia Mieszkaniowa 1234.56", "Polecenie przelewu / wpłata gotówkowa", 20,
+         "jedentysiąc dwieścietrzydzieścicztery zł pięćdziesiątsześć gr", "Wszystkie dokumenty bankowe"},
+        {"Deklaracja VAT-7",
+         {{1, QStringLiteral("526-025-02-74")}, {4, QStringLiteral("5")}, {5, QStringLiteral("2008")},
+          {9, QStringLiteral("Kowalski, Jan, 01.01.1970")}, {17, QStringLiteral("10000.49")}},
+         "Kowalski, Jan, 01.01.1970 2008", "Deklaracja VAT-7", 18, "2200", "Wszystkie dokumenty VAT"},
+        {"Zgłoszenie NIP-2",
+         {{7, QStringLiteral("Żółtowski i Syn Sp. z o.o.")}, {9, QStringLiteral("123456785")},
+          {42, QStringLiteral("61109010140000071219812874")}},
+         "Żółtowski i Syn Sp. z o.o. 123456785", "Zgłoszenie NIP-2", 42, "61 1090 1014 0000 0712 1981 2874",
+         "Wszystkie zgłoszenia NIP"},
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.entry);
+        run.select(QString::fromUtf8(d.entry));
+        ASSERT_NE(run.list(), nullptr);
+        QTest::keyClick(run.window->tree(), Qt::Key_Tab);
+        const auto fields = d.fields;
+        run.whenFormShown([fields](TZeltoBaseForm *form) {
+            for (const auto &[number, value] : fields)
+                form->SetFieldText(number, value);
+        });
+        QTest::keyClick(run.list()->grid(), Qt::Key_Insert);
+        EXPECT_EQ(run.rows(), QStringList{QString::fromUtf8(d.row)});
+        EXPECT_EQ(run.rows(1), QStringList{QString::fromUtf8(d.type)});
+        QString computed;
+        const int number = d.computed;
+        run.whenFormShown([&computed, number](TZeltoBaseForm *form) { computed = form->GetFieldText(number); }, Qt::Key_Escape);
+        QTest::keyClick(run.list()->grid(), Qt::Key_Return);
+        EXPECT_EQ(computed, QString::fromUtf8(d.value));
+        run.select(QString::fromUtf8(d.categoryList));
+        EXPECT_TRUE(run.rows().contains(QString::fromUtf8(d.row))) << d.categoryList;
+    }
+    run.window->close();
+}
