@@ -1,5 +1,6 @@
 // libs: import_ui import common
 // The ledger importers: the person window listing 10 000 persons (file read, sorted, shown),
+// a person file of 100 000 records listed,
 // the book totals over twelve month files of 20 000 entries each, and the partnership's
 // lump-sum import over a person file of 1 000 records.
 
@@ -71,6 +72,28 @@ void BM_PersonWindowLists10000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PersonWindowLists10000)->Unit(benchmark::kMillisecond);
+
+// A person file of 100 000 records (200 MB) read for the list in chunks.
+void BM_PersonFileOf100000Listed(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("dane_pr8.rek")));
+    if (!f.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write the person file");
+        return;
+    }
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray r = person(i, 0, "Nazwisko" + QByteArray::number((i * 7919) % 100000), "Jan", "1");
+        if (f.write(r) != r.size()) {
+            state.SkipWithError("cannot write the person file");
+            return;
+        }
+    }
+    f.close();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PersonFile::List(dir.path(), QStringLiteral("dane_pr8.rek"), TPersonKinds::Everybody, 1));
+}
+BENCHMARK(BM_PersonFileOf100000Listed)->Unit(benchmark::kMillisecond);
 
 void BM_TotalsOverTwelveMonths(benchmark::State &state)
 {

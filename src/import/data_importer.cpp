@@ -5,6 +5,8 @@
 
 #include <QMetaClassInfo>
 
+#include <utility>
+
 TBaseDataImporter::TBaseDataImporter(QObject *owner) : QObject(owner) {}
 
 bool TBaseDataImporter::Execute()
@@ -20,25 +22,61 @@ bool TBaseDataImporter::Execute()
     }
 }
 
+void TBaseDataImporter::noteResults()
+{
+    m_indexedData = m_results.constData();
+    m_indexedSize = m_results.size();
+}
+
+qsizetype TBaseDataImporter::rowOf(const QString &number)
+{
+    if (m_results.constData() != m_indexedData || m_results.size() != m_indexedSize) {
+        m_rows.clear();
+        for (qsizetype i = 0; i < m_results.size(); ++i) {
+            const QString &line = std::as_const(m_results)[i];
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                continue;
+            // The first line of a number is the one that counts.
+            const QString key = line.left(eq);
+            if (!m_rows.contains(key))
+                m_rows.insert(key, i);
+        }
+        noteResults();
+    }
+    return m_rows.value(number, -1);
+}
+
 void TBaseDataImporter::setResultLine(const QString &number, const QString &value)
 {
-    const QString prefix = number + QLatin1Char('=');
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < m_results.size(); ++i) {
-        if (m_results[i].startsWith(prefix)) {
-            found = i;
-            break;
-        }
-    }
+    const qsizetype found = rowOf(number);
     if (value.isEmpty()) {
-        if (found >= 0)
+        if (found >= 0) {
             m_results.removeAt(found);
+            // The rows after it move up by one.
+            m_rows.remove(number);
+            for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
+                if (*it > found)
+                    --*it;
+            // A later line of the same number, if any, now counts.
+            for (qsizetype i = found; i < m_results.size(); ++i) {
+                if (m_results.at(i).startsWith(number + QLatin1Char('='))) {
+                    m_rows.insert(number, i);
+                    break;
+                }
+            }
+            noteResults();
+        }
         return;
     }
-    if (found >= 0)
-        m_results[found] = prefix + value;
-    else
-        m_results.append(prefix + value);
+    const QString line = number + QLatin1Char('=') + value;
+    if (found >= 0) {
+        m_results[found] = line;
+    } else {
+        m_rows.insert(number, m_results.size());
+        m_results.append(line);
+    }
+    noteResults();
 }
 
 void TBaseDataImporter::SetString(int index, const QByteArray &text)

@@ -3,6 +3,7 @@
 // hand them over as lines "field number=value" in Results. Every importer's caption for the
 // importer menu is its class's "Description" class info (none: a script must give one).
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -46,7 +47,16 @@ protected:
     void setResultLine(const QString &number, const QString &value);
 
 private:
+    // The row of each field number in Results, so a long import (a partnership's every
+    // partner) does not search the whole list for every value. It is rebuilt whenever
+    // Results changed behind it: another size or another buffer.
+    qsizetype rowOf(const QString &number);
+    void noteResults();
+
     int m_pl = 4;
     int m_fieldShift = 0;
     QStringList m_results;
+    QHash<QString, qsizetype> m_rows;
+    const QString *m_indexedData = nullptr;
+    qsizetype m_indexedSize = -1;
 };

@@ -66,6 +66,20 @@ TEST(DataImporter, SettersWriteOneLinePerField)
                         }),
               (QStringList{QStringLiteral("7=0.00"), QStringLiteral("8=1234.50"), QStringLiteral("9=-7.00"),
                            QStringLiteral("10=1"), QStringLiteral("11=0"), QStringLiteral("12=-5")}));
+    // Lines after a removed one are still found where they moved.
+    EXPECT_EQ(resultsOf(4, 0,
+                        [](TSetterImporter &i) {
+                            i.SetString(1, "a");
+                            i.SetString(2, "b");
+                            i.SetString(3, "c");
+                            i.SetString(1, "");
+                            i.SetString(3, "C");
+                            i.SetString(2, "");
+                            i.SetString(4, "d");
+                            i.SetString(3, "");
+                            i.SetString(4, "D");
+                        }),
+              QStringList{QStringLiteral("4=D")});
     EXPECT_EQ(resultsOf(4, 200, [](TSetterImporter &i) { i.SetInteger(3, 1); }), QStringList{QStringLiteral("203=1")});
     // Mazovia ł (0x92) becomes the program's ł; with PL 4 the bytes are Windows-1250 already.
     EXPECT_EQ(resultsOf(1, 0, [](TSetterImporter &i) { i.SetString(1, "\x92"); }), QStringList{QStringLiteral("1=ł")});
