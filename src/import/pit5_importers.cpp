@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <stdexcept>
+
 namespace {
 
 // The file mapped rather than read: a search touches only the key fields of each record.

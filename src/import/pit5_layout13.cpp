@@ -381,7 +381,7 @@ void TPit5Layout13::WriteValues(TLDGZXDataImporter &out, int year) const
         out.SetFloat(v + 4, b.monthAmount(block + kSeriesA, M));
         out.SetFloat(v + 5, writtenTotal(block + kSeriesB));
         out.SetFloat(v + 6, writtenTotal(block + kSeriesC));
-        // The ledger's own printout leaves its +7 empty and repeats the cost at +8.
+        // +7 stays unwritten and the cost is repeated at +8, where the forms' scripts read it.
         out.SetFloat(v + 8, writtenTotal(block + kSeriesC));
     }
     for (int k = 1; k <= TPit5RecordBuffer::kMonths; ++k)
