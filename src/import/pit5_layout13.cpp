@@ -8,9 +8,6 @@ using namespace Pit5Layout13;
 
 namespace {
 
-constexpr int kSeriesB = 104;
-constexpr int kSeriesC = 208;
-constexpr int kSeriesD = 312;
 constexpr int kSeriesTotal = TPit5RecordBuffer::kSeriesTotal;
 
 bool isLetter(quint8 byte, char letter)

@@ -450,8 +450,9 @@ TEST(Pit5Importers, RegisteredWithTheirProperties)
         EXPECT_EQ(importer->PL(), 1);
         const bool kinds = QByteArray(name).endsWith("15") || QByteArray(name).endsWith("13");
         EXPECT_EQ(meta->indexOfProperty("PIT5L") >= 0, kinds) << name;
-        if (kinds)
+        if (kinds) {
             EXPECT_EQ(importer->property("PIT5L").toBool(), false);
+        }
     }
     SetNowForTesting(QDateTime());
 }
