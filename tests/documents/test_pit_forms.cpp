@@ -993,6 +993,22 @@ TEST_F(PitForms, Pit5ImportsTheMonthFromTheLedger)
     form->Recalculate();
     EXPECT_EQ(text(55), QStringLiteral("946"));
     EXPECT_EQ(errors(), QString());
+
+    // A partnership declares nothing under its own NIP: the taxpayer is then picked among
+    // the owners, and his declaration comes.
+    TTestDir partnership;
+    const QString firm = writeCompany(partnership, kCompanyIni);
+    partnership.write(QStringLiteral("ldg/firma1/dane_pr8.rek"),
+                      personRecord(9, true, QStringLiteral("526-025-02-74"), QString(), QStringLiteral("Kowalski"), QStringLiteral("Adam"), {}));
+    partnership.write(QStringLiteral("ldg/firma1/2007P5.13"), pit5Record(QStringLiteral("5260250274"), 12000, 4000, true));
+    const TCliRun partner = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit5.imp"), QStringLiteral("--company"), firm,
+                                          QStringLiteral("--answer"), QStringLiteral("3"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(partner.status, 0) << partner.err.toStdString();
+    const QMap<int, QString> partnerLines = importLines(partner.out);
+    EXPECT_EQ(partnerLines.value(1), QStringLiteral("5260250274"));
+    EXPECT_EQ(partnerLines.value(4), QStringLiteral("03-2007"));
+    EXPECT_EQ(partnerLines.value(66), QStringLiteral("1"));
+    EXPECT_EQ(partnerLines.value(955), QStringLiteral("946"));
 }
 
 } // namespace
