@@ -27,6 +27,31 @@ def mazovia(text):
     return bytes(MAZOVIA.get(ch, None) or ord(ch) for ch in text)
 
 
+# Identification numbers with their check digits, so the forms' checks accept the demo.
+def nip(first9):
+    digits = [int(c) for c in first9]
+    check = sum(w * d for w, d in zip((6, 5, 7, 2, 3, 4, 5, 6, 7), digits)) % 11
+    assert check != 10, first9
+    n = first9 + str(check)
+    return "%s-%s-%s-%s" % (n[:3], n[3:6], n[6:8], n[8:])
+
+
+def pesel(first10):
+    digits = [int(c) for c in first10]
+    return first10 + str((10 - sum(w * d for w, d in zip((1, 3, 7, 9, 1, 3, 7, 9, 1, 3), digits)) % 10) % 10)
+
+
+def regon(first8):
+    digits = [int(c) for c in first8]
+    return first8 + str(sum(w * d for w, d in zip((8, 9, 2, 3, 4, 5, 6, 7), digits)) % 11 % 10)
+
+
+def nrb(bban24):
+    check = 98 - int(bban24 + "252100") % 97
+    n = "%02d" % check + bban24
+    return " ".join([n[:2]] + [n[i:i + 4] for i in range(2, 26, 4)])
+
+
 def put_text(record, offset, capacity, text):
     data = mazovia(text)
     assert len(data) <= capacity, (text, capacity)
@@ -228,11 +253,11 @@ def kwiat():
                  ("INFO1", "Sprzedaż kwiatów"), ("INFO2", "i upominków"), ("INFO3", ""), ("INFO4", ""), ("INFO5", "")]),
         ("URZEDY_SKARBOWE", [("VAT-7", "Pierwszy Urząd Skarbowy w Radomiu"), ("PIT-4", "Pierwszy Urząd Skarbowy w Radomiu"),
                              ("PIT-8A", "Pierwszy Urząd Skarbowy w Radomiu"), ("PIT-XX", "Drugi Urząd Skarbowy w Radomiu")]),
-        ("FIRMA", [("TYP", "1"), ("NIP", "796-100-20-30"), ("REGON", "670912345")]),
+        ("FIRMA", [("TYP", "1"), ("NIP", nip("796100203")), ("REGON", regon("67091234"))]),
         ("BANKI", [("DEF", "1"), ("DEF_ZUS", "1"), ("NAZWA1", "Bank Spółdzielczy w Radomiu"),
-                   ("NRB1", "12 1020 1026 0000 1902 0012 3456"), ("NAZWA2", "Bank Pocztowy"),
-                   ("NRB2", "45 1320 0019 0000 1111 2222 3333"), ("NAZWA3", ""), ("NRB3", ""), ("DATA_ZBA", "01.02.2015")]),
-        ("OSOBA_FIZYCZNA", [("PESEL", "70010112345"), ("NIP", "796-100-20-30"), ("NAZWISKO", "Kwiatkowska"),
+                   ("NRB1", nrb("102010260000190200123456")), ("NAZWA2", "Bank Pocztowy"),
+                   ("NRB2", nrb("132000190000111122223333")), ("NAZWA3", ""), ("NRB3", ""), ("DATA_ZBA", "01.02.2015")]),
+        ("OSOBA_FIZYCZNA", [("PESEL", pesel("7001011234")), ("NIP", nip("796100203")), ("NAZWISKO", "Kwiatkowska"),
                             ("IMIE1", "Róża"), ("IMIE2", "Anna"), ("TATA", "Jan"), ("MAMA", "Maria"),
                             ("DATA_URODZENIA", "01.01.1970"), ("MIEJSCE_URODZENIA", "Radom"),
                             ("OBYWATELSTWO", "polskie"), ("INNY_RODZAJ", ""), ("INNY_NUMER", "")]),
@@ -248,21 +273,21 @@ def kwiat():
         ("DZIALALNOSC", [("OPIS1", "Sprzedaż detaliczna kwiatów"), ("KGN1", "47.76.Z"), ("EKD1", "5248"),
                          ("OPIS2", ""), ("KGN2", ""), ("EKD2", "")]),
         ("UPOWAZNIONY", [("NAZWISKO", "Kwiatkowski"), ("IMIE", "Paweł"), ("TELEFON", "600 100 200")]),
-        ("BR", [("NAZWA", "Biuro Rachunkowe Saldo"), ("NIP", "796-200-30-40"), ("REGON", "670998877"),
+        ("BR", [("NAZWA", "Biuro Rachunkowe Saldo"), ("NIP", nip("796200304")), ("REGON", regon("67099887")),
                 ("UMOWA", "1/2015")]),
         address_section("ADRES_DOKUMENTACJI", "Radom", "Słowackiego", "20", "", "26-600", "Radom", [("KODUE", "")]),
     ]
     persons = [
-        person(1, "Kwiatkowska", "Róża", "Anna", "796-100-20-30", "70010112345", owner=1, flat="3",
+        person(1, "Kwiatkowska", "Róża", "Anna", nip("796100203"), pesel("7001011234"), owner=1, flat="3",
                street="Żeromskiego", house="12"),
-        person(2, "Nowak", "Łucja", "", "796-555-66-77", "85030354321", born=(3, 3, 1985), second_address=True),
-        person(3, "Zięba", "Grzegorz", "Paweł", "796-444-33-22", "90121298765", born=(12, 12, 1990)),
-        person(4, "Adamczyk", "Ewa", "", "796-111-22-33", "78070767890", born=(7, 7, 1978), deleted=1),
-        person(5, "Nowak", "Łucja", "", "796-777-88-99", "92050511223", born=(5, 5, 1992)),
+        person(2, "Nowak", "Łucja", "", nip("796555667"), pesel("8503035432"), born=(3, 3, 1985), second_address=True),
+        person(3, "Zięba", "Grzegorz", "Paweł", nip("796444332"), pesel("9012129876"), born=(12, 12, 1990)),
+        person(4, "Adamczyk", "Ewa", "", nip("796111223"), pesel("7807076789"), born=(7, 7, 1978), deleted=1),
+        person(5, "Nowak", "Łucja", "", nip("796777889"), pesel("9205051122"), born=(5, 5, 1992)),
         person(-6, "Usunięty", "Wpis", "", "", "", born=(0, 0, 0)),
     ]
-    company("KWIAT", sections, persons, ["796-100-20-30"],
-            pit5_taxpayers=[("796-100-20-30", "Kwiatkowska", "Róża", "Pierwszy Urząd Skarbowy w Radomiu",
+    company("KWIAT", sections, persons, [nip("796100203")],
+            pit5_taxpayers=[(nip("796100203"), "Kwiatkowska", "Róża", "Pierwszy Urząd Skarbowy w Radomiu",
                              ("Żeromskiego", "12", "3", "Radom", "26-600", "Radom", "Radom", "radomski", "mazowieckie", ""),
                              12000.0, 7000.0)])
 
@@ -270,22 +295,22 @@ def kwiat():
 def lodz():
     sections = [
         ("LDG", [("NAZWA_ZUS", "ŁÓDŹ TRANS SP. J."), ("S1", "Łódź Trans")]),
-        ("FIRMA", [("TYP", "2"), ("NIP", "725-000-11-22"), ("REGON", "470011223")]),
+        ("FIRMA", [("TYP", "2"), ("NIP", nip("725000112")), ("REGON", regon("47001122"))]),
         ("OSOBA_PRAWNA", [("NAZWA_PELNA1", "Łódź Trans Spółka Jawna"), ("NAZWA_PELNA2", "Wiśniewski i Wspólnicy"),
                           ("NAZWA_SKROCONA", "Łódź Trans Sp. j."), ("DATA_ROZPOCZECIA", "01.06.2010")]),
         ("URZEDY_SKARBOWE", [("VAT-7", "Urząd Skarbowy Łódź-Bałuty"), ("PIT-4", "Urząd Skarbowy Łódź-Bałuty")]),
-        ("BANKI", [("NAZWA1", "Bank Łódzki"), ("NRB1", "98 1090 1043 0000 0001 0203 0405")]),
+        ("BANKI", [("NAZWA1", "Bank Łódzki"), ("NRB1", nrb("109010430000000102030405"))]),
         address_section("ADRES_SIEDZIBY", "Łódź", "Piotrkowska", "100", "12", "90-001", "ŁÓDŹ"),
     ]
     persons = [
-        person(1, "Wiśniewski", "Tomasz", "", "725-100-00-01", "65020211111", owner=1, city="Łódź",
+        person(1, "Wiśniewski", "Tomasz", "", nip("725100000"), pesel("6502021111"), owner=1, city="Łódź",
                street="Piotrkowska", house="100"),
-        person(2, "Kierowca", "Marek", "", "725-100-00-09", "80010122222", city="Łódź"),
-        person(3, "Wiśniewska", "Agnieszka", "", "725-100-00-02", "67030333333", owner=1, city="Łódź"),
-        person(4, "Zając", "Stefan", "Józef", "725-100-00-03", "60040444444", owner=1, city="Zgierz"),
+        person(2, "Kierowca", "Marek", "", nip("725100009"), pesel("8001012222"), city="Łódź"),
+        person(3, "Wiśniewska", "Agnieszka", "", nip("725100002"), pesel("6703033333"), owner=1, city="Łódź"),
+        person(4, "Zając", "Stefan", "Józef", nip("725100003"), pesel("6004044444"), owner=1, city="Zgierz"),
     ]
-    company("LODZ", sections, persons, ["725-100-00-01", "725-100-00-02", "725-100-00-03"],
-            pit5_taxpayers=[("725-100-00-01", "Wiśniewski", "Tomasz", "Urząd Skarbowy Łódź-Bałuty",
+    company("LODZ", sections, persons, [nip("725100000"), nip("725100002"), nip("725100003")],
+            pit5_taxpayers=[(nip("725100000"), "Wiśniewski", "Tomasz", "Urząd Skarbowy Łódź-Bałuty",
                              ("Piotrkowska", "100", "", "Łódź", "90-001", "Łódź", "Łódź", "Łódź", "łódzkie", ""),
                              3000.0, 1000.0, 1, ("Łódź Trans Sp. j.", 8000.0, 5500.0))])
 
@@ -293,9 +318,9 @@ def lodz():
 def oktan():
     separator = "%`*"
     declarations = [
-        ("pit37_2005.pit", "PIT37", "Kwiatkowska Róża", "PIT-37 za 2005", ["1=796-100-20-30", "2=Kwiatkowska", "3=Róża"]),
-        ("pit36_2005.pit", "pit36", "Nowak Łucja", "PIT-36 za 2005", ["1=796-555-66-77", "2=Nowak", "3=Łucja"]),
-        ("VAT7_0305.PIT", "VAT7", "Kwiaciarnia Róża", "VAT-7 marzec 2005", ["1=796-100-20-30", "20=1500.00", "21=330.00"]),
+        ("pit37_2005.pit", "PIT37", "Kwiatkowska Róża", "PIT-37 za 2005", ["1=" + nip("796100203"), "2=Kwiatkowska", "3=Róża"]),
+        ("pit36_2005.pit", "pit36", "Nowak Łucja", "PIT-36 za 2005", ["1=" + nip("796555667"), "2=Nowak", "3=Łucja"]),
+        ("VAT7_0305.PIT", "VAT7", "Kwiaciarnia Róża", "VAT-7 marzec 2005", ["1=" + nip("796100203"), "20=1500.00", "21=330.00"]),
     ]
     for name, code, opis1, opis2, values in declarations:
         text = "Formularz=%s\r\nOpis1=%s\r\nOpis2=%s\r\nDane=%s\r\n" % (code, opis1, opis2, separator.join(values))

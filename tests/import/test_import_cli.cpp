@@ -109,19 +109,19 @@ TEST(ImportCli, LedgerImportersRunHeadlessOverTheDemoLedger)
         QStringList lines; // lines the output must hold
     } cases[] = {
         {{QStringLiteral("TLDGCompanyData")},
-         {QStringLiteral("22=796-100-20-30"), QStringLiteral("43=Kwiatkowska"), QStringLiteral("44=Róża"),
+         {QStringLiteral("22=796-100-20-38"), QStringLiteral("43=Kwiatkowska"), QStringLiteral("44=Róża"),
           QStringLiteral("85=26-600 Radom Żeromskiego 12/3"), QStringLiteral("105=26-660 Jedlińsk Ogrodowa 5"),
           QStringLiteral("125=26-660 Jedlińsk, Wsola Lipowa 8")}},
         // The list, sorted: Kwiatkowska, Nowak (id 2), Nowak (id 5), Zięba; the deleted and the
         // negative-id records are not on it.
         {{QStringLiteral("TLDGEmployeeOwner"), QStringLiteral("--set"), QStringLiteral("Year=2025"),
           QStringLiteral("--answer"), QStringLiteral("3")},
-         {QStringLiteral("1=796-777-88-99"), QStringLiteral("3=Nowak"), QStringLiteral("4=Łucja"),
+         {QStringLiteral("1=796-777-88-92"), QStringLiteral("3=Nowak"), QStringLiteral("4=Łucja"),
           QStringLiteral("122=0"), QStringLiteral("5001=1000.00"), QStringLiteral("6000=01.01.2025"),
           QStringLiteral("6005=1")}},
         {{QStringLiteral("TLDGEmployee"), QStringLiteral("--set"), QStringLiteral("Year=1990"),
           QStringLiteral("--answer"), QStringLiteral("1")},
-         {QStringLiteral("1=796-555-66-77"), QStringLiteral("86=Kielce"), QStringLiteral("6005=-1")}},
+         {QStringLiteral("1=796-555-66-73"), QStringLiteral("86=Kielce"), QStringLiteral("6005=-1")}},
         {{QStringLiteral("TLDGCompanyOwner"), QStringLiteral("--answer"), QStringLiteral("1")},
          {QStringLiteral("3=Kwiatkowska"), QStringLiteral("122=1"), QStringLiteral("86=Radom")}},
         // January 2025: five sales and purchases, wages, and an entry of two other columns.
@@ -134,7 +134,7 @@ TEST(ImportCli, LedgerImportersRunHeadlessOverTheDemoLedger)
          {QStringLiteral("7=10180.00")}},
         {{QStringLiteral("TLDGRyczalt"), QStringLiteral("--set"), QStringLiteral("Year=2025"), QStringLiteral("--answer"),
           QStringLiteral("1")},
-         {QStringLiteral("1=796-100-20-30"), QStringLiteral("300=8.50"), QStringLiteral("1400=17.00")}},
+         {QStringLiteral("1=796-100-20-38"), QStringLiteral("300=8.50"), QStringLiteral("1400=17.00")}},
     };
     for (const auto &c : cases) {
         const TCliRun r = RunPapyraCli(QStringList{QStringLiteral("importer")} + c.args
@@ -164,7 +164,7 @@ TEST(ImportCli, PartnershipAndEarlierProgramRunHeadless)
     const QStringList lines = partners.out.split(QLatin1Char('\n'));
     // The second partner's surname lies under April's lump-sum values; his place does not.
     for (const QString &line : {QStringLiteral("3=Wiśniewska"), QStringLiteral("203=Wiśniewski"), QStringLiteral("466=Zgierz"),
-                                QStringLiteral("1=725-100-00-02"), QStringLiteral("300=8.50")})
+                                QStringLiteral("1=725-100-00-24"), QStringLiteral("300=8.50")})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString();
     EXPECT_FALSE(partners.out.contains(QStringLiteral("666=")));
 
@@ -172,7 +172,7 @@ TEST(ImportCli, PartnershipAndEarlierProgramRunHeadless)
                                         demo + QStringLiteral("OKTAN"), QStringLiteral("--set"),
                                         QStringLiteral("ShowTypes=PIT37 PIT36"), QStringLiteral("--answer"), QStringLiteral("1")});
     ASSERT_EQ(oktan.status, 0) << oktan.err.toStdString();
-    EXPECT_EQ(oktan.out, QStringLiteral("1=796-100-20-30\n2=Kwiatkowska\n3=Róża\n"));
+    EXPECT_EQ(oktan.out, QStringLiteral("1=796-100-20-38\n2=Kwiatkowska\n3=Róża\n"));
     // Without the program's "_dane" directory the importer does not run.
     const TCliRun none = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TFormularzOKTAN2000"), QStringLiteral("--oktan"), demo,
                                        QStringLiteral("--answer"), QStringLiteral("1")});

@@ -95,8 +95,8 @@ TEST(Pit5Cli, DemoLedgerDeclarations)
         QStringList lines;
     } cases[] = {
         // A monthly payer: revenue 36450 less costs 21270 up to March, the 2007 scale.
-        {"KWIAT", "796-100-20-30", "3",
-         {QStringLiteral("1=7961002030"), QStringLiteral("2=0"), QStringLiteral("6=Kwiatkowska"), QStringLiteral("7=Róża"),
+        {"KWIAT", "796-100-20-38", "3",
+         {QStringLiteral("1=7961002038"), QStringLiteral("2=0"), QStringLiteral("6=Kwiatkowska"), QStringLiteral("7=Róża"),
           QStringLiteral("29=15180.00"), QStringLiteral("46=15180.00"), QStringLiteral("53=2311.66"),
           QStringLiteral("55=2312.00"), QStringLiteral("1003=Sprzedaż detaliczna")}},
         // A quarterly partner: his share of the partnership counts, the settlement letter D

@@ -232,7 +232,7 @@ TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedger)
     ImportAnswerSeam::deactivate();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1], QStringLiteral("Wybierz firmę LDG_ZX..."));
-    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("796-100-20-30"));
+    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("796-100-20-38"));
     EXPECT_EQ(form->GetFieldText(2), QStringLiteral("Kwiaciarnia Róża"));
-    EXPECT_EQ(form->GetFieldText(33), QStringLiteral("12 1020 1026 0000 1902 0012 3456"));
+    EXPECT_EQ(form->GetFieldText(33), QStringLiteral("34 1020 1026 0000 1902 0012 3456"));
 }
