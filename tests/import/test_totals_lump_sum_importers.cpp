@@ -146,6 +146,49 @@ TEST(TotalsImporter, ColumnsOverTheChosenMonths)
     EXPECT_TRUE(damaged.results.isEmpty());
 }
 
+namespace {
+// Records what the progress window is told.
+class TRecordingDialogs : public IImportDialogs
+{
+public:
+    QStringList calls;
+    int Pick(const TImportPickRequest &) override { return -1; }
+    bool AskYearMonths(int &, int &, const QString &) override { return false; }
+    void ShowProgress(const QString &caption, const QString &info, int max) override
+    {
+        calls << QStringLiteral("show %1|%2|%3").arg(caption, info).arg(max);
+    }
+    void SetProgressText(const QString &caption, const QString &info) override
+    {
+        calls << QStringLiteral("text %1|%2").arg(caption, info);
+    }
+    void StepProgress() override { calls << QStringLiteral("step"); }
+    void HideProgress() override { calls << QStringLiteral("hide"); }
+};
+} // namespace
+
+TEST(TotalsImporter, TheProgressWindowNamesTheMonthsAndClosesOnFailure)
+{
+    TTestDir dir;
+    dir.write(QStringLiteral("f/2006ldg.3"), entry(1, 1, 2, 2) + QByteArray(7, '\0'));
+    // Without the answer seam the progress window goes to the registered windows.
+    TRecordingDialogs dialogs;
+    ImportDialogs::SetImplementation(&dialogs);
+    ImporterClasses::RegisterStandardImporters();
+    TBaseDataImporter *totals = ImporterClasses::Create(ImporterClasses::Find(QStringLiteral("TLDGTotal")), nullptr);
+    ASSERT_TRUE(totals);
+    totals->setProperty("LDGPath", dir.file(QStringLiteral("f")));
+    totals->setProperty("Year", 2006);
+    totals->setProperty("Months", 2 | 4);
+    EXPECT_FALSE(totals->Execute()); // March is cut off
+    EXPECT_EQ(dialogs.calls, (QStringList{QStringLiteral("show Obliczanie sum...|Czekaj cierpliwie...|12"),
+                                          QStringLiteral("text Obliczanie sum...|luty..."), QStringLiteral("step"),
+                                          QStringLiteral("text Obliczanie sum...|marzec..."), QStringLiteral("step"),
+                                          QStringLiteral("hide")}));
+    delete totals;
+    ImportDialogs::SetImplementation(nullptr);
+}
+
 TEST(TotalsImporter, AskingForThePeriod)
 {
     TTestDir dir;
