@@ -5,8 +5,9 @@ from the program with LDGPath pointing here. Run it again after changing it; the
 always the same.
 
   KWIAT/  a one-owner flower shop: company data, an owner and employees, PIT-11 data,
-          monthly book entries and lump-sum data for the years below, and the owner's PIT-5
-          declaration (a monthly payer) for those years and 2007.
+          monthly book entries and lump-sum data for the years below (PIT-11 and lump-sum
+          data also for 2007, the year of the form library's PIT declarations), and the
+          owner's PIT-5 declaration (a monthly payer) for those years and 2007.
   LODZ/   a partnership of three owners with lump-sum data for each of them, and the PIT-5
           declaration of one partner (a quarterly payer with his share in the partnership).
   OKTAN/_dane/  declarations of the earlier forms program (Windows-1250 texts).
@@ -17,6 +18,8 @@ import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 YEARS = (2024, 2025, 2026)
+# The form library's PIT declarations follow the 2007 editions and import that year's data.
+FORM_YEAR = 2007
 
 # The ledger's Mazovia bytes of the Polish letters; everything else is ASCII.
 MAZOVIA = dict(zip("ąćęłńóśżźĄĆĘŁŃÓŚŻŹ",
@@ -160,6 +163,25 @@ def pit11(pid, year, seed):
     return bytes(r)
 
 
+def pit11_form_year(pid, year, seed):
+    # A year's PIT-11 record with figures a real payroll gives, for trying the PIT-11 form:
+    # row 0 is employment (revenue, costs, income, advance), row 7 the contributions
+    # (social, health); the other sources are empty.
+    r = bytearray(pit11(pid, year, seed))
+    for i in range(14 * 8):
+        put_amount(r, 18 + i * 8, 0.0)
+    revenue = 30000.0 + 1500.0 * seed
+    costs = 1335.0
+    social = round(revenue * 0.1371, 2)
+    health = round((revenue - social) * 0.09, 2)
+    advance = round(max(0.0, (revenue - costs - social) * 0.19 - 586.85 - (revenue - social) * 0.0775))
+    for col, amount in enumerate((revenue, costs, round(revenue - costs, 2), advance)):
+        put_amount(r, 18 + col * 8, amount)
+    put_amount(r, 18 + 7 * 64, social)
+    put_amount(r, 18 + 7 * 64 + 8, health)
+    return bytes(r)
+
+
 def entry(column1, amount1, column2=255, amount2=0.0):
     r = bytearray(384)
     r[352] = column1
@@ -228,15 +250,19 @@ def pit5(nip, surname, first_name, office, home, revenue, cost, quarterly=0, par
 def company(directory, sections, persons, owners_nips, pit5_taxpayers=()):
     write(os.path.join(directory, "firmatxt.ini"), ini(sections))
     write(os.path.join(directory, "dane_pr8.rek"), b"".join(persons))
+    write(os.path.join(directory, "%dp11p.15" % FORM_YEAR),
+          b"".join(pit11_form_year(pid, FORM_YEAR, pid) for pid in range(1, 8)))
     for year in YEARS:
         write(os.path.join(directory, "%dp11p.15" % year),
               b"".join(pit11(pid, year, pid + year % 10) for pid in range(1, 8)))
+    for year in (FORM_YEAR,) + YEARS:
         write(os.path.join(directory, "%d_p28.rek" % year),
               b"".join(lump_sum(nip, n + 1 + year % 10) for n, nip in enumerate(owners_nips)))
+    for year in YEARS:
         for month in range(1, 13):
             write(os.path.join(directory, "%dldg.%d" % (year, month)), month_entries(year, month))
     if pit5_taxpayers:
-        for year in (2007,) + YEARS:
+        for year in (FORM_YEAR,) + YEARS:
             write(os.path.join(directory, "%dP5.13" % year), b"".join(pit5(*t) for t in pit5_taxpayers))
 
 
