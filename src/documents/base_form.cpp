@@ -774,6 +774,10 @@ int TZeltoBaseForm::ShowModal()
             }
         }
     }
+    // The cursor arrives from the opening window, which the focus tracking does not count
+    // as entering a field; the first field is entered all the same (its hint shows at once).
+    if (QObject *first = preparedControlOf(focusWidget()))
+        FieldEnter(first);
     QEventLoop loop;
     QMetaObject::Connection quit = connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     while (isVisible() && m_modalResult == mrNone)

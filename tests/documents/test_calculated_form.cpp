@@ -296,6 +296,23 @@ TEST_F(ShownCalculatedForm, LeavingAFieldRecalculatesAndEnteringShowsItsHint)
     EXPECT_EQ(hint(), QString());
 }
 
+TEST_F(ShownCalculatedForm, OpeningFromAnotherWindowShowsTheFirstFieldsHint)
+{
+    // The cursor comes from the window the form was opened from; the first field still
+    // counts as entered, so its hint is there before the user moves.
+    QWidget opener;
+    opener.show();
+    QApplication::setActiveWindow(&opener);
+    opener.setFocus();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        shown = hint();
+        form->close();
+    });
+    form->ShowModal();
+    EXPECT_EQ(shown, QStringLiteral("Kwota z faktury"));
+}
+
 TEST_F(ShownCalculatedForm, SavingOrPrintingRightAfterTypingTakesTheTypedValue)
 {
     // The user types into a calculator field and at once saves or prints, without
