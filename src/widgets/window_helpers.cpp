@@ -1,9 +1,12 @@
 #include "window_helpers.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -98,4 +101,22 @@ void PopupUnderButton(QMenu *menu, QAbstractButton *button, bool rightAligned)
     if (rightAligned)
         at.setX(button->mapToGlobal(QPoint(button->width(), 0)).x() - menu->sizeHint().width());
     menu->popup(at);
+}
+
+QPushButton *AddChoiceButtons(QDialog *dialog, QBoxLayout *layout, const QString &okCaption)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *ok = new QPushButton(okCaption, dialog);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    auto *cancel = new QPushButton(QStringLiteral("ESC Porzuć"), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return ok;
 }

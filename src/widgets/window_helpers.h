@@ -2,6 +2,10 @@
 // Small window and grid helpers shared by the views.
 
 class QAbstractItemView;
+class QBoxLayout;
+class QDialog;
+class QPushButton;
+class QString;
 class QMenu;
 class QAbstractButton;
 class QTableWidget;
@@ -18,3 +22,7 @@ void StretchDBGridColumn(QAbstractItemView *grid, int column);
 void ClearGrid(QTableWidget *grid, bool includeFixed);
 // Opens the menu one pixel under the button, aligned with its left or right edge.
 void PopupUnderButton(QMenu *menu, QAbstractButton *button, bool rightAligned);
+// The row of a choosing window under its list: the confirming button (object name
+// "btnOK") and "ESC Porzuć" ("btnCancel") at the right, neither taking Enter for itself,
+// accepting and rejecting the dialog. Gives the confirming button.
+QPushButton *AddChoiceButtons(QDialog *dialog, QBoxLayout *layout, const QString &okCaption);

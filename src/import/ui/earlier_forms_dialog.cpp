@@ -2,6 +2,8 @@
 
 #include "import/earlier_program_importer.h"
 
+#include "widgets/window_helpers.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,19 +29,7 @@ TfrmFormsOktan2000::TfrmFormsOktan2000(QWidget *parent) : QDialog(parent)
     m_list->setColumnWidth(0, 350);
     m_list->setColumnWidth(1, 120);
     layout->addWidget(m_list, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("F2 Zatwierdź"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("ESC Porzuć"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddChoiceButtons(this, layout, QStringLiteral("F2 Zatwierdź"));
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     resize(520, 360);
 }

@@ -2,6 +2,8 @@
 
 #include "import/person_file.h"
 
+#include "widgets/window_helpers.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -93,19 +95,7 @@ TfrmSelectEmployee::TfrmSelectEmployee(QWidget *parent) : QDialog(parent)
     m_search->setObjectName(QStringLiteral("edtSearch"));
     m_search->installEventFilter(this);
     layout->addWidget(m_search);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("F2 Wybierz"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("ESC Porzuć"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddChoiceButtons(this, layout, QStringLiteral("F2 Wybierz"));
     connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
     connect(m_search, &QLineEdit::textChanged, this, &TfrmSelectEmployee::searchChanged);
     connect(this, &TfrmSelectEmployee::questionSound, this, [] { QApplication::beep(); });

@@ -1,5 +1,7 @@
 #include "select_importer_dialog.h"
 
+#include "widgets/window_helpers.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,19 +29,7 @@ TfrmSelectImporter::TfrmSelectImporter(QWidget *parent) : QDialog(parent)
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setShowGrid(false);
     layout->addWidget(m_list, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("F2 Wybierz"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("ESC Porzuć"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddChoiceButtons(this, layout, QStringLiteral("F2 Wybierz"));
     connect(m_list, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 }
 

@@ -2,6 +2,7 @@
 
 #include "import/ledger_directory_picker.h"
 #include "widgets/form_placement.h"
+#include "widgets/window_helpers.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,19 +35,7 @@ TfrmSelectLDGDirectory::TfrmSelectLDGDirectory(QWidget *parent) : QDialog(parent
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("F2 Wybierz"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto *cancel = new QPushButton(QStringLiteral("ESC Porzuć"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddChoiceButtons(this, layout, QStringLiteral("F2 Wybierz"));
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
     resize(300, 360);
     placement().restore(this);
