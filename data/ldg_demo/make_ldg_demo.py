@@ -6,7 +6,7 @@ always the same.
 
   KWIAT/  a one-owner flower shop: company data, an owner and employees, PIT-11 data,
           monthly book entries and lump-sum data for the years below (PIT-11 and lump-sum
-          data also for 2007, the year of the form library's PIT declarations), and the
+          data also for 2007 with plausible figures: the year of the PIT declarations), and the
           owner's PIT-5 declaration (a monthly payer) for those years and 2007.
   LODZ/   a partnership of three owners with lump-sum data for each of them, and the PIT-5
           declaration of one partner (a quarterly payer with his share in the partnership).
@@ -217,6 +217,29 @@ def lump_sum(nip, seed):
     return bytes(r)
 
 
+def lump_sum_form_year(nip, seed):
+    # A year's lump-sum record with figures a small shop on the lump sum would have, for
+    # trying the PIT-28 form: trade at 3 % and a little service at 8.5 % every month, the
+    # social contributions, the deductible part of the health contribution, and the lump sum
+    # paid (the social contributions taken from the higher rate first, whole złoty).
+    r = bytearray(13952)
+    put_text(r, 91, 13, nip)
+    for m in range(12):
+        base = 393 + 490 * m
+        trade = 18000.0 + 1000.0 * seed + 250.0 * m
+        service = 1500.0 + 50.0 * m
+        social = 720.25
+        health = 178.08
+        paid = round(0.085 * max(0.0, service - social) + 0.03 * trade - health)
+        put_word(r, base, 300)
+        put_amount(r, base + 10, trade)
+        put_amount(r, base + 26, service)
+        put_amount(r, base + 380, social)
+        put_amount(r, base + 388, health)
+        put_amount(r, base + 396, float(paid))
+    return bytes(r)
+
+
 def pit5(nip, surname, first_name, office, home, revenue, cost, quarterly=0, partnership=None):
     # Layout 15 of the yearly PIT-5 file (year + "P5.13"): one PIT-5 record (kind byte 0) with the
     # taxpayer's texts, the first business source's revenue (series B) and costs (series C)
@@ -255,7 +278,9 @@ def company(directory, sections, persons, owners_nips, pit5_taxpayers=()):
     for year in YEARS:
         write(os.path.join(directory, "%dp11p.15" % year),
               b"".join(pit11(pid, year, pid + year % 10) for pid in range(1, 8)))
-    for year in (FORM_YEAR,) + YEARS:
+    write(os.path.join(directory, "%d_p28.rek" % FORM_YEAR),
+          b"".join(lump_sum_form_year(nip, n) for n, nip in enumerate(owners_nips)))
+    for year in YEARS:
         write(os.path.join(directory, "%d_p28.rek" % year),
               b"".join(lump_sum(nip, n + 1 + year % 10) for n, nip in enumerate(owners_nips)))
     for year in YEARS:
