@@ -42,7 +42,7 @@ void clearScratch()
     QDir(scratchDir() + QStringLiteral("_dane")).removeRecursively();
 }
 
-void runImporter(const char *className, std::initializer_list<std::pair<const char *, QVariant>> properties,
+void runImporter(int pl, const char *className, std::initializer_list<std::pair<const char *, QVariant>> properties,
                  const QStringList &answers)
 {
     const QMetaObject *meta = ImporterClasses::Find(QString::fromLatin1(className));
@@ -51,7 +51,7 @@ void runImporter(const char *className, std::initializer_list<std::pair<const ch
     TBaseDataImporter *importer = ImporterClasses::Create(meta, nullptr);
     if (!importer)
         abort();
-    importer->setPL(1 + int(answers.size()) % 5);
+    importer->setPL(pl);
     for (const auto &[name, value] : properties)
         importer->setProperty(name, value);
     ImportAnswerSeam::activate(answers);
@@ -67,14 +67,16 @@ int run(const uint8_t *data, size_t size)
     if (size < 2)
         return 0;
     ImporterClasses::RegisterStandardImporters();
+    // The first byte's remainder by 6 picks the importer, the rest of it the code page.
     const int choice = data[0] % 6;
+    const int pl = 1 + data[0] / 6 % 5;
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     const QString dir = scratchDir();
     clearScratch();
     switch (choice) {
     case 0:
         writeFile(QStringLiteral("firmatxt.ini"), bytes);
-        runImporter("TLDGCompanyData", {{"LDGPath", dir}}, {});
+        runImporter(pl, "TLDGCompanyData", {{"LDGPath", dir}}, {});
         break;
     case 1: {
         // The person file and the year's PIT-11 file from the same bytes; the second pick
@@ -82,8 +84,8 @@ int run(const uint8_t *data, size_t size)
         writeFile(QStringLiteral("dane_pr8.rek"), bytes);
         writeFile(QStringLiteral("2007p11p.15"), bytes.mid(bytes.size() / 2) + bytes);
         const QString row = QString::number(1 + (bytes.isEmpty() ? 0 : uint8_t(bytes.back()) % 4));
-        runImporter("TLDGEmployeeOwner", {{"LDGPath", dir}, {"Year", 2007}}, {row});
-        runImporter("TLDGCompanyOwner", {{"LDGPath", dir}, {"Year", 2007}}, {QStringLiteral("1")});
+        runImporter(pl, "TLDGEmployeeOwner", {{"LDGPath", dir}, {"Year", 2007}}, {row});
+        runImporter(pl, "TLDGCompanyOwner", {{"LDGPath", dir}, {"Year", 2007}}, {QStringLiteral("1")});
         break;
     }
     case 2: {
@@ -92,8 +94,8 @@ int run(const uint8_t *data, size_t size)
         const qsizetype persons = bytes.size() < 2 ? 0 : (uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8) * 16;
         writeFile(QStringLiteral("dane_pr8.rek"), bytes.mid(2, persons));
         writeFile(QStringLiteral("2007_p28.rek"), bytes.mid(2 + persons));
-        runImporter("TLDGRyczalt", {{"LDGPath", dir}, {"Year", 2007}}, {QStringLiteral("1")});
-        runImporter("TLDGRyczaltSpolka", {{"LDGPath", dir}, {"Year", 2007}}, {QStringLiteral("1"), QStringLiteral("2")});
+        runImporter(pl, "TLDGRyczalt", {{"LDGPath", dir}, {"Year", 2007}}, {QStringLiteral("1")});
+        runImporter(pl, "TLDGRyczaltSpolka", {{"LDGPath", dir}, {"Year", 2007}}, {QStringLiteral("1"), QStringLiteral("2")});
         break;
     }
     case 3: {
@@ -102,7 +104,7 @@ int run(const uint8_t *data, size_t size)
         writeFile(QStringLiteral("2007ldg.1"), bytes.left(third));
         writeFile(QStringLiteral("2007ldg.2"), bytes.mid(third, third));
         writeFile(QStringLiteral("2007ldg.3"), bytes.mid(2 * third));
-        runImporter("TLDGTotal", {{"LDGPath", dir}, {"Year", 2007}, {"Months", 15}}, {});
+        runImporter(pl, "TLDGTotal", {{"LDGPath", dir}, {"Year", 2007}, {"Months", 15}}, {});
         break;
     }
     case 4:
@@ -110,7 +112,7 @@ int run(const uint8_t *data, size_t size)
         QDir(dir).mkpath(QStringLiteral("_dane"));
         writeFile(QStringLiteral("_dane/a.pit"), bytes);
         writeFile(QStringLiteral("_dane/b.PIT"), bytes.left(bytes.size() / 2));
-        runImporter("TFormularzOKTAN2000",
+        runImporter(pl, "TFormularzOKTAN2000",
                     {{"OKTAN2000Path", dir}, {"ShowTypes", choice == 5 ? QStringLiteral("PIT37 VAT7") : QString()}},
                     {QString::number(choice - 3)});
         break;

@@ -55,6 +55,20 @@ void TPit5Computation::clearT()
             setT(r, c, 0);
 }
 
+double TPit5Computation::taxBase(double afterDeductions, double carried) const
+{
+    const double profit1 = T(rProfit, cGroup1);
+    const double loss1 = T(rLoss, cGroup1);
+    double base;
+    if (profit1 > 0)
+        base = afterDeductions + carried;
+    else if (profit1 == 0 && loss1 < carried)
+        base = afterDeductions + carried - loss1;
+    else
+        base = afterDeductions;
+    return RoundToStep(1, base);
+}
+
 void TPit5Computation::Classify(TColumn column, double x)
 {
     if (x >= 0)

@@ -96,6 +96,11 @@ protected:
     // (whose last values 19 … 22 the table then takes over) and the table T.
     void writeTaxpayerValues(TLDGZXDataImporter &out, int year) const;
 
+    // The tax base in whole złoty: the income after deductions with the carried amount
+    // added while the first group makes a profit; with neither profit nor a loss as large
+    // as the carried amount, the loss is set against it; otherwise nothing is carried.
+    double taxBase(double afterDeductions, double carried) const;
+
     static double max0(double x) { return x > 0 ? x : 0; }
 
     TPit5RecordBuffer &m_buffer;

@@ -44,40 +44,40 @@ private:
     int m_month = 12;
 };
 
-class TLDGpit5_15 : public TLDGPit5Importer
+// The layouts whose file holds PIT-5 and PIT-5L records side by side: PIT5L picks which.
+class TLDGPit5KindImporter : public TLDGPit5Importer
 {
     Q_OBJECT
-    Q_CLASSINFO("Description", "Pobierz dane z deklaracji PIT-5")
     Q_PROPERTY(bool PIT5L READ PIT5L WRITE setPIT5L)
 
 public:
-    Q_INVOKABLE explicit TLDGpit5_15(QObject *owner = nullptr) : TLDGPit5Importer(15, owner) {}
     bool PIT5L() const { return m_pit5l; }
     void setPIT5L(bool pit5l) { m_pit5l = pit5l; }
 
 protected:
+    using TLDGPit5Importer::TLDGPit5Importer;
     int requiredKind() const override { return m_pit5l ? 1 : 0; }
 
 private:
     bool m_pit5l = false;
 };
 
-class TLDGpit5_13 : public TLDGPit5Importer
+class TLDGpit5_15 : public TLDGPit5KindImporter
 {
     Q_OBJECT
     Q_CLASSINFO("Description", "Pobierz dane z deklaracji PIT-5")
-    Q_PROPERTY(bool PIT5L READ PIT5L WRITE setPIT5L)
 
 public:
-    Q_INVOKABLE explicit TLDGpit5_13(QObject *owner = nullptr) : TLDGPit5Importer(13, owner) {}
-    bool PIT5L() const { return m_pit5l; }
-    void setPIT5L(bool pit5l) { m_pit5l = pit5l; }
+    Q_INVOKABLE explicit TLDGpit5_15(QObject *owner = nullptr) : TLDGPit5KindImporter(15, owner) {}
+};
 
-protected:
-    int requiredKind() const override { return m_pit5l ? 1 : 0; }
+class TLDGpit5_13 : public TLDGPit5KindImporter
+{
+    Q_OBJECT
+    Q_CLASSINFO("Description", "Pobierz dane z deklaracji PIT-5")
 
-private:
-    bool m_pit5l = false;
+public:
+    Q_INVOKABLE explicit TLDGpit5_13(QObject *owner = nullptr) : TLDGPit5KindImporter(13, owner) {}
 };
 
 class TLDGpit5_12 : public TLDGPit5Importer

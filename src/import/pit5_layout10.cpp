@@ -99,17 +99,7 @@ void TPit5Layout10::Deductions()
 
 void TPit5Layout10::TaxBase()
 {
-    const double carried = m_buffer.D(kTaxBase);
-    const double profit1 = T(rProfit, cGroup1);
-    const double loss1 = T(rLoss, cGroup1);
-    double base;
-    if (profit1 > 0)
-        base = m_buffer.D(kD14219) + carried;
-    else if (profit1 == 0 && loss1 < carried)
-        base = m_buffer.D(kD14219) + carried - loss1;
-    else
-        base = m_buffer.D(kD14219);
-    m_buffer.setD(kD14227, RoundToStep(1, base));
+    m_buffer.setD(kD14227, taxBase(m_buffer.D(kD14219), m_buffer.D(kTaxBase)));
 }
 
 void TPit5Layout10::Tax()

@@ -73,17 +73,7 @@ void TPit5Layout11::Deductions()
 
 void TPit5Layout11::TaxBase()
 {
-    const double carried = m_buffer.D(kTaxBase);
-    const double profit1 = T(rProfit, cGroup1);
-    const double loss1 = T(rLoss, cGroup1);
-    double base;
-    if (profit1 > 0)
-        base = m_buffer.D(kD13907) + carried;
-    else if (profit1 == 0 && loss1 < carried)
-        base = m_buffer.D(kD13907) + carried - loss1;
-    else
-        base = m_buffer.D(kD13907);
-    m_buffer.setD(kD13915, RoundToStep(1, base));
+    m_buffer.setD(kD13915, taxBase(m_buffer.D(kD13907), m_buffer.D(kTaxBase)));
 }
 
 void TPit5Layout11::Tax()

@@ -200,17 +200,7 @@ void TPit5Layout13::TaxBase()
 {
     // D[12126], the total of the series before the monthly tax, is carried into the base;
     // a first-group loss is set against it when there is no first-group profit.
-    const double carried = m_buffer.total(kS12030);
-    const double profit1 = T(rProfit, cGroup1);
-    const double loss1 = T(rLoss, cGroup1);
-    double base;
-    if (profit1 > 0)
-        base = m_buffer.D(kD14163) + carried;
-    else if (profit1 == 0 && loss1 < carried)
-        base = m_buffer.D(kD14163) + carried - loss1;
-    else
-        base = m_buffer.D(kD14163);
-    m_buffer.setD(kD14171, RoundToStep(1, base));
+    m_buffer.setD(kD14171, taxBase(m_buffer.D(kD14163), m_buffer.total(kS12030)));
 }
 
 void TPit5Layout13::Tax()

@@ -4,6 +4,7 @@
 class QAbstractItemView;
 class QBoxLayout;
 class QDialog;
+class QKeyEvent;
 class QPushButton;
 class QString;
 class QMenu;
@@ -26,3 +27,5 @@ void PopupUnderButton(QMenu *menu, QAbstractButton *button, bool rightAligned);
 // "btnOK") and "ESC Porzuć" ("btnCancel") at the right, neither taking Enter for itself,
 // accepting and rejecting the dialog. Gives the confirming button.
 QPushButton *AddChoiceButtons(QDialog *dialog, QBoxLayout *layout, const QString &okCaption);
+// F2, Enter or the keypad's Enter without a modifier: the keys that confirm a choosing window.
+bool IsChoiceConfirmKey(const QKeyEvent *event);

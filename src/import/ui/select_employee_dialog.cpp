@@ -185,9 +185,7 @@ bool TfrmSelectEmployee::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmSelectEmployee::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier
-        && (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (IsChoiceConfirmKey(event)) {
         accept();
         return;
     }

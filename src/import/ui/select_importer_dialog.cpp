@@ -82,9 +82,7 @@ int TfrmSelectImporter::choose()
 
 void TfrmSelectImporter::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier
-        && (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (IsChoiceConfirmKey(event)) {
         accept();
         return;
     }

@@ -85,9 +85,7 @@ bool TfrmSelectLDGDirectory::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmSelectLDGDirectory::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier
-        && (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (IsChoiceConfirmKey(event)) {
         accept();
         return;
     }

@@ -31,42 +31,30 @@ namespace {
 const QStringList kPapers = {u"A4"_s, u"A3"_s, u"A5"_s, u"B5"_s, u"LETTER"_s, u"LEGAL"_s};
 const QStringList kFonts = {u"Arial"_s, u"Times New Roman"_s, u"Courier New"_s, u"Verdana"_s, u"Tahoma"_s};
 
-QString kindCaption(TTemplateObjectKind kind)
+// The inspector's caption of each kind of object and the stem of the names new objects get.
+struct TKindNames
 {
-    switch (kind) {
-    case TTemplateObjectKind::Text:
-        return u"Tekst"_s;
-    case TTemplateObjectKind::Line:
-        return u"Linia"_s;
-    case TTemplateObjectKind::Rectangle:
-        return u"Prostokąt"_s;
-    case TTemplateObjectKind::Picture:
-        return u"Obraz"_s;
-    case TTemplateObjectKind::CheckBox:
-        return u"Pole wyboru"_s;
-    case TTemplateObjectKind::Barcode:
-        return u"Kod EAN-13"_s;
-    }
-    return QString();
-}
+    QString caption;
+    QString namePrefix;
+};
 
-QString namePrefix(TTemplateObjectKind kind)
+TKindNames kindNames(TTemplateObjectKind kind)
 {
     switch (kind) {
     case TTemplateObjectKind::Text:
-        return u"Tekst"_s;
+        return {u"Tekst"_s, u"Tekst"_s};
     case TTemplateObjectKind::Line:
-        return u"Linia"_s;
+        return {u"Linia"_s, u"Linia"_s};
     case TTemplateObjectKind::Rectangle:
-        return u"Prostokat"_s;
+        return {u"Prostokąt"_s, u"Prostokat"_s};
     case TTemplateObjectKind::Picture:
-        return u"Obraz"_s;
+        return {u"Obraz"_s, u"Obraz"_s};
     case TTemplateObjectKind::CheckBox:
-        return u"Pole"_s;
+        return {u"Pole wyboru"_s, u"Pole"_s};
     case TTemplateObjectKind::Barcode:
-        return u"Kod"_s;
+        return {u"Kod EAN-13"_s, u"Kod"_s};
     }
-    return u"Obiekt"_s;
+    return {QString(), u"Obiekt"_s};
 }
 
 QDoubleSpinBox *mmSpin(QWidget *parent, double min, double max)
@@ -451,7 +439,7 @@ void TTemplateDesignerWindow::editPageSettings()
 
 bool TTemplateDesignerWindow::prepareNewObject(TTemplateObject &o)
 {
-    o.name = m_template.uniqueName(namePrefix(o.kind));
+    o.name = m_template.uniqueName(kindNames(o.kind).namePrefix);
     if (o.kind == TTemplateObjectKind::Text)
         o.text = o.name;
     if (o.kind == TTemplateObjectKind::Barcode)
@@ -494,7 +482,7 @@ void TTemplateDesignerWindow::refreshInspector()
     }
     const TTemplateObject &o = m_template.pages[size_t(m_pageIndex)].objects[size_t(index)];
     const bool textual = o.kind == TTemplateObjectKind::Text;
-    m_kind->setText(kindCaption(o.kind));
+    m_kind->setText(kindNames(o.kind).caption);
     m_name->setText(o.name);
     m_x->setValue(o.rect.x());
     m_y->setValue(o.rect.y());
