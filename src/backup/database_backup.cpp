@@ -2,6 +2,8 @@
 
 #include "backup/cabinet_errors.h"
 #include "backup/cabinet_reader.h"
+#include "backup/database_hold.h"
+#include "backup/database_snapshot.h"
 #include "backup/stream_cabinet_file_handler.h"
 #include "backup/zelto_cabinet.h"
 
@@ -14,11 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <algorithm>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,12 +58,11 @@ QString errnoText(int code)
     }
 }
 
-// True when the engine's words say the file is held by someone else rather than broken.
-bool soundsLocked(const QString &engineWords)
+QString stemOf(const QString &databaseFile)
 {
-    const QString text = engineWords.toLower();
-    return text.contains(QLatin1String("lock")) || text.contains(QLatin1String("in use"))
-           || text.contains(QLatin1String("temporarily unavailable")) || text.contains(QLatin1String("shutdown"));
+    const QString name = QFileInfo(databaseFile).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
 }
 
 QString nativePath(const QString &path)
@@ -127,16 +132,12 @@ QString TDatabaseBackup::databaseFile() const
 
 QString TDatabaseBackup::CabinetNameFor(const QString &databaseFile)
 {
-    const QString name = QFileInfo(databaseFile).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot > 0 ? name.left(dot) : name) + QStringLiteral(".cab");
+    return stemOf(databaseFile) + QStringLiteral(".cab");
 }
 
 QString TDatabaseBackup::SafetyCopyNameFor(const QString &databaseFile, const QDateTime &moment)
 {
-    const QString name = QFileInfo(databaseFile).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot > 0 ? name.left(dot) : name) + QStringLiteral("-kopia-")
+    return stemOf(databaseFile) + QStringLiteral("-kopia-")
            + moment.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".cab");
 }
 
@@ -152,23 +153,66 @@ QString TDatabaseBackup::reopen()
     }
 }
 
-QString TDatabaseBackup::attachedElsewhere(const QString &file) const
+
+namespace {
+
+const QString kInUse = QStringLiteral("Baza danych %1 jest w tej chwili używana przez inny program. Zamknij pozostałe "
+                                      "okna programu i polecenia papyra-cli, a potem spróbuj ponownie.");
+const QString kRunning = QStringLiteral("Archiwizacja albo przywracanie bazy danych %1 trwa już w innym oknie programu "
+                                        "lub poleceniu papyra-cli. Poczekaj na jego zakończenie i spróbuj ponownie.");
+
+// The file a database path stands for: a symbolic link is followed, so that the file it
+// points to is the one packed and replaced and the link stays a link.
+QString realFile(const QString &file)
 {
-    QString words;
-    const int others = OtherAttachments(file, m_login, &words);
-    if (others > 0)
-        return QStringLiteral("Baza danych %1 jest w tej chwili używana przez inny program (połączeń: %2). "
-                              "Zamknij pozostałe okna programu i polecenia papyra-cli, a potem spróbuj ponownie.")
-            .arg(nativePath(file))
-            .arg(others);
-    // A file the engine cannot open at all may be the damaged one a restore is meant to
-    // replace; only a file held by someone else stops the run.
-    if (others < 0 && soundsLocked(words))
-        return QStringLiteral("Baza danych %1 jest w tej chwili używana przez inny program (%2). "
-                              "Zamknij pozostałe okna programu i polecenia papyra-cli, a potem spróbuj ponownie.")
-            .arg(nativePath(file), words);
-    return QString();
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(file).absoluteFilePath() : canonical;
 }
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return realFile(a) == realFile(b);
+}
+
+// What a cabinet failure says, naming the folder where the disk is full or not writable.
+QString cabinetFailure(const ECabinetError &e)
+{
+    QString words = DescribeCabinetFailure(e.ErrorCode(), e.ErrorType(), e.Detail());
+    const QString detail = e.Detail();
+    switch (e.ErrorType()) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        if (detail.startsWith(u'/'))
+            words.replace(QStringLiteral(" – ") + detail,
+                          QStringLiteral(" w katalogu ") + nativePath(QFileInfo(detail).absolutePath()));
+        break;
+    default:
+        break;
+    }
+    return words;
+}
+
+// Unpacking directories of restores of this database that were killed midway. The
+// caller holds the database exclusively, so no restore of it is running now; an older
+// program named them without the database's name.
+void removeStagingLeftovers(const QString &directory, const QString &databaseName)
+{
+    QDir dir(directory);
+    const QStringList names = dir.entryList({u'.' + databaseName + QStringLiteral(".przywracanie-*"),
+                                             QStringLiteral(".przywracanie-??????")},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &name : names)
+        QDir(dir.filePath(name)).removeRecursively();
+}
+
+} // namespace
 
 TBackupResult TDatabaseBackup::Backup(const QString &targetDirectory)
 {
@@ -202,8 +246,8 @@ TBackupResult TDatabaseBackup::withDatabaseClosed(const QString &notLocal,
 TBackupResult TDatabaseBackup::backupClosed(const QString &file, const QString &targetDirectory)
 {
     TBackupResult result;
-    const QFileInfo database(file);
-    if (!database.isFile()) {
+    const QString database = realFile(file);
+    if (!QFileInfo(database).isFile()) {
         result.message = QStringLiteral("Nie znaleziono pliku bazy danych %1.").arg(nativePath(file));
         return result;
     }
@@ -222,22 +266,54 @@ TBackupResult TDatabaseBackup::backupClosed(const QString &file, const QString &
                              .arg(nativePath(target), errnoText(errno));
         return result;
     }
-    result.message = attachedElsewhere(file);
-    if (!result.message.isEmpty())
+    const QString cabinetFile = IncludeTrailingBackslash(target) + CabinetNameFor(file);
+    if (sameFile(cabinetFile, database)) {
+        result.message = QStringLiteral("Archiwum %1 zastąpiłoby plik bazy danych. Wybierz inny katalog docelowy.")
+                             .arg(nativePath(cabinetFile));
         return result;
+    }
 
+    TDatabaseHold hold;
+    if (!hold.open(database)) {
+        result.message = QStringLiteral("Nie można odczytać pliku bazy danych %1 (%2).").arg(nativePath(file), errnoText(errno));
+        return result;
+    }
+    if (!hold.lockRuns()) {
+        result.message = kRunning.arg(nativePath(file));
+        return result;
+    }
+    // The engine keeps the file still while others go on saving; a file the engine cannot
+    // attach (damaged, say) is packed as it is, held so that nobody can open it meanwhile.
+    TDatabaseSnapshot snapshot(database, m_login);
+    QString why;
+    const bool frozen = snapshot.begin(&why);
+    if (!frozen && !hold.holdExclusively()) {
+        result.message = QStringLiteral("Nie można rozpocząć archiwizacji bazy danych %1: %2.").arg(nativePath(file), why);
+        return result;
+    }
+    TSnapshotFileHandler handler(database);
     TZeltoCabinet cabinet(m_progress);
-    cabinet.setSourceDirectory(database.absolutePath());
-    cabinet.setFileMask(database.fileName());
+    if (frozen)
+        cabinet.useFileHandler(&handler);
+    cabinet.setSourceDirectory(QFileInfo(file).absolutePath());
+    cabinet.setFiles({QFileInfo(file).absoluteFilePath()});
     cabinet.setCabinetName(CabinetNameFor(file));
     cabinet.setTargetDirectory(target);
+    cabinet.setArchiveMode(hold.mode() & 0666);
     cabinet.setCaption(QStringLiteral("Archiwizowanie bazy danych..."));
+    bool written = false;
     try {
-        cabinet.Compress();
+        written = cabinet.Compress();
     } catch (const ECabinetError &e) {
         result.message = QStringLiteral("Archiwizacja danych nie powiodła się: %1. Poprzednie archiwum w katalogu "
                                         "docelowym pozostało bez zmian.")
-                             .arg(DescribeCabinetFailure(e.ErrorCode(), e.ErrorType(), e.Detail()));
+                             .arg(cabinetFailure(e));
+        return result;
+    }
+    snapshot.end(&why);
+    if (!written) {
+        result.message = QStringLiteral("Archiwizacja danych nie powiodła się: nie znaleziono pliku bazy danych %1.")
+                             .arg(nativePath(file));
         return result;
     }
     result.ok = true;
@@ -253,29 +329,58 @@ TBackupResult TDatabaseBackup::Restore(const QString &sourceDirectory)
         [&](const QString &file) { return restoreClosed(file, sourceDirectory); });
 }
 
+QStringList TDatabaseBackup::SafetyCopiesOf(const QString &databaseFile)
+{
+    const QFileInfo database(databaseFile);
+    const QRegularExpression form(u'^' + QRegularExpression::escape(stemOf(databaseFile))
+                                  + QStringLiteral("-kopia-(\\d{8})-(\\d{6})(?:-(\\d+))?\\.cab$"));
+    QDir dir(database.absolutePath());
+    std::vector<std::tuple<QString, QString, int, QString>> copies;
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Unsorted)) {
+        const QRegularExpressionMatch match = form.match(name);
+        if (!match.hasMatch())
+            continue;
+        // Another database of the same stem ("firma.fdb" beside "firma.gdb") has copies
+        // of the same form; what a copy holds tells whose it is.
+        TStreamCabinetFileHandler handler;
+        TCabinetReader reader;
+        reader.setFileHandler(&handler);
+        try {
+            const auto contents = reader.Contents(dir.filePath(name));
+            if (contents.size() != 1 || contents.first().Name != database.fileName())
+                continue;
+        } catch (const ECabinetError &) {
+            continue;
+        }
+        const int n = match.captured(3).isEmpty() ? 1 : match.captured(3).toInt();
+        copies.emplace_back(match.captured(1), match.captured(2), n, name);
+    }
+    std::sort(copies.begin(), copies.end());
+    QStringList names;
+    for (const auto &copy : copies)
+        names << std::get<3>(copy);
+    return names;
+}
+
 void TDatabaseBackup::pruneSafetyCopies(const QString &file) const
 {
-    const QFileInfo database(file);
-    const QString name = database.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    QDir dir(database.absolutePath());
-    // The date in the name sorts the copies oldest first.
-    const QString pattern = stem + QStringLiteral("-kopia-") + QString(8, u'?') + u'-' + QString(6, u'?') + QStringLiteral(".cab");
-    QStringList copies = dir.entryList({pattern},
-                                       QDir::Files | QDir::CaseSensitive, QDir::Name);
+    QStringList copies = SafetyCopiesOf(file);
+    const QDir dir(QFileInfo(file).absolutePath());
     while (copies.size() > kSafetyCopiesKept)
-        dir.remove(copies.takeFirst());
+        QFile::remove(dir.filePath(copies.takeFirst()));
 }
 
 TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString &sourceDirectory)
 {
     TBackupResult result;
-    const QFileInfo database(file);
-    if (!database.isFile()) {
+    const QString database = realFile(file);
+    const QFileInfo databaseInfo(database);
+    if (!databaseInfo.isFile()) {
         result.message = QStringLiteral("Nie znaleziono pliku bazy danych %1.").arg(nativePath(file));
         return result;
     }
+    // The name the user knows; with a link it may differ from the file's own.
+    const QString name = QFileInfo(file).fileName();
     const QString source = ToLinuxPath(sourceDirectory.trimmed());
     if (source.isEmpty()) {
         result.message = QStringLiteral("Nie podano katalogu źródłowego.");
@@ -311,32 +416,42 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
             return result;
         }
     }
-    result.message = attachedElsewhere(file);
-    if (!result.message.isEmpty())
-        return result;
 
-    // 1. The current data, packed beside the database under a name no backup has.
-    const QString directory = database.absolutePath();
-    TZeltoCabinet safety(m_progress);
-    safety.setSourceDirectory(directory);
-    safety.setFileMask(database.fileName());
-    safety.setCabinetName(SafetyCopyNameFor(file, Now()));
-    safety.setTargetDirectory(directory);
-    safety.setCaption(QStringLiteral("Archiwizowanie bazy danych..."));
-    try {
-        safety.Compress();
-    } catch (const ECabinetError &e) {
-        result.message = QStringLiteral("Nie udało się utworzyć kopii bezpieczeństwa bieżących danych: %1.")
-                             .arg(DescribeCabinetFailure(e.ErrorCode(), e.ErrorType(), e.Detail()))
+    // From here to the end the file is held: nobody attaches to it until the run ends.
+    TDatabaseHold hold;
+    if (!hold.open(database)) {
+        result.message = QStringLiteral("Nie można otworzyć pliku bazy danych %1 (%2).").arg(nativePath(file), errnoText(errno))
                          + kUnchanged;
         return result;
     }
-    const QString safetyCopy = IncludeTrailingBackslash(directory) + safety.CabinetName();
-    pruneSafetyCopies(file);
+    if (!hold.lockRuns()) {
+        result.message = kRunning.arg(nativePath(file)) + kUnchanged;
+        return result;
+    }
+    if (hold.backupState() != TDatabaseHold::bsNormal && hold.backupState() != TDatabaseHold::bsUnknown) {
+        // A backup killed midway left the engine's backup mode on: the changes since then
+        // wait in the side file and belong in the safety copy.
+        TDatabaseSnapshot leftover(database, m_login);
+        QString why;
+        if (!leftover.endLeftover(&why)) {
+            result.message = QStringLiteral("Nie udało się zakończyć przerwanej archiwizacji bazy danych %1: %2.")
+                                 .arg(nativePath(file), why)
+                             + kUnchanged;
+            return result;
+        }
+    }
+    if (!hold.holdExclusively()) {
+        result.message = kInUse.arg(nativePath(file)) + kUnchanged;
+        return result;
+    }
+    const QString directory = databaseInfo.absolutePath();
+    removeStagingLeftovers(directory, databaseInfo.fileName());
+    TZeltoCabinet::RemoveLeftovers(directory, u'.' + stemOf(database) + QStringLiteral("-kopia-"));
 
-    // 2. The archived database, unpacked beside the current one (one file system, so the
-    //    final step is a rename).
-    QTemporaryDir staging(IncludeTrailingBackslash(directory) + QStringLiteral(".przywracanie-XXXXXX"));
+    // 1. The archived database, unpacked beside the current one (one file system, so the
+    //    last step is a rename).
+    QTemporaryDir staging(IncludeTrailingBackslash(directory) + u'.' + databaseInfo.fileName()
+                          + QStringLiteral(".przywracanie-XXXXXX"));
     if (!staging.isValid()) {
         result.message = QStringLiteral("Nie można utworzyć pliku tymczasowego w katalogu %1 (%2).")
                              .arg(nativePath(directory), errnoText(errno))
@@ -347,18 +462,18 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
     restore.setSourceDirectory(QFileInfo(cabinetFile).absolutePath());
     restore.setCabinetName(QFileInfo(cabinetFile).fileName());
     restore.setTargetDirectory(staging.path());
-    restore.setOnlyFile(database.fileName());
+    restore.setOnlyFile(name);
     restore.setCaption(QStringLiteral("Przywracanie zarchiwizowanych danych..."));
     try {
         restore.Decompress();
     } catch (const ECabinetError &e) {
         result.message = QStringLiteral("Nie udało się rozpakować archiwum %1: %2.")
-                             .arg(nativePath(cabinetFile), DescribeCabinetFailure(e.ErrorCode(), e.ErrorType(), e.Detail()))
+                             .arg(nativePath(cabinetFile), cabinetFailure(e))
                          + kUnchanged;
         return result;
     } catch (const EApiError &e) {
-        result.message = QStringLiteral("Nie udało się rozpakować archiwum %1: %2.")
-                             .arg(nativePath(cabinetFile), e.Text())
+        result.message = QStringLiteral("Nie udało się rozpakować archiwum %1 do katalogu %2: %3.")
+                             .arg(nativePath(cabinetFile), nativePath(directory), errnoText(e.Code()))
                          + kUnchanged;
         return result;
     }
@@ -369,30 +484,52 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
     }
     if (unpacked.isEmpty()) {
         result.message = QStringLiteral("Archiwum %1 nie zawiera pliku bazy danych %2.")
-                             .arg(nativePath(cabinetFile), database.fileName())
+                             .arg(nativePath(cabinetFile), name)
                          + kUnchanged;
         return result;
     }
 
-    // 3. Only a database the engine opens and reads replaces the current one.
+    // 2. Only a database the engine validates and reads replaces the current one.
     QString words;
     if (!IsFormsDatabase(unpacked, m_login, &words)) {
         result.message = QStringLiteral("Plik %1 z archiwum %2 nie jest poprawną bazą danych programu (%3).")
-                             .arg(database.fileName(), nativePath(cabinetFile), words)
+                             .arg(name, nativePath(cabinetFile), words)
                          + kUnchanged;
         return result;
     }
-    struct stat old {};
-    if (::stat(QFile::encodeName(file).constData(), &old) == 0)
-        ::chmod(QFile::encodeName(unpacked).constData(), old.st_mode & 07777);
+
+    // 3. The current data, packed beside the database under a name no other file has.
+    TZeltoCabinet safety(m_progress);
+    safety.setSourceDirectory(directory);
+    safety.setFiles({database});
+    safety.setCabinetName(SafetyCopyNameFor(database, Now()));
+    safety.setTargetDirectory(directory);
+    safety.setKeepExisting(true);
+    safety.setArchiveMode(hold.mode() & 0666);
+    safety.setCaption(QStringLiteral("Archiwizowanie bazy danych..."));
+    try {
+        safety.Compress();
+    } catch (const ECabinetError &e) {
+        result.message = QStringLiteral("Nie udało się utworzyć kopii bezpieczeństwa bieżących danych: %1.")
+                             .arg(cabinetFailure(e))
+                         + kUnchanged;
+        return result;
+    }
+    const QString safetyCopy = IncludeTrailingBackslash(directory) + safety.CabinetName();
+
+    // 4. The archived database takes the current one's place and permissions.
+    ::chmod(QFile::encodeName(unpacked).constData(), mode_t(hold.mode()));
     syncFile(unpacked);
-    if (std::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(file).constData()) != 0) {
+    if (std::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(database).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(safetyCopy);
         result.message = QStringLiteral("Nie udało się zastąpić bazy danych %1 (%2).")
-                             .arg(nativePath(file), errnoText(errno))
+                             .arg(nativePath(file), errnoText(error))
                          + kUnchanged;
         return result;
     }
     syncDirectory(directory);
+    pruneSafetyCopies(database);
     result.ok = true;
     result.cabinet = safetyCopy;
     result.message = QStringLiteral("Przywracanie danych zakończone!\r\nPoprzednie dane zachowano w kopii "

@@ -3,13 +3,22 @@
 // after it ("firma.gdb" -> "firma.cab").
 //
 // Neither ever loses the data the user had:
-// - both refuse while another process is attached to the database;
-// - a backup writes the cabinet under a temporary name and renames it when complete, so an
-//   older backup of the name survives a failed one;
-// - a restore first packs the current database into a safety copy beside it, under a
-//   name of its own with the date and time (the last few are kept), then unpacks the
-//   archived database into a temporary file beside the current one, has the engine open
-//   it and read the table FORMS, and only then puts it in place by a rename.
+// - a backup packs the database while everyone keeps working on it: the engine holds the
+//   file still in its backup mode for the time of the copy (TDatabaseSnapshot), and the
+//   cabinet is written under a temporary name and renamed when complete, so an older
+//   backup of the name survives a failed one;
+// - a restore holds the database file exclusively for its whole run (TDatabaseHold): it
+//   is refused while anyone is attached, and nobody can attach until it ends. It unpacks
+//   the archived database into a temporary file beside the current one and has the engine
+//   validate it and read the table FORMS; only then does it pack the current database
+//   into a safety copy beside it, under a name of its own with the date and time (the
+//   last few copies of this database are kept), and put the archived one in place by a
+//   rename. A refused restore leaves no safety copy.
+// - backups and restores of one database run one at a time; what a killed run left
+//   behind is removed by the next one.
+//
+// A database path that is a symbolic link is followed: the file it points to is packed
+// and replaced, the link stays.
 //
 // With a database module the module is closed for the whole run and opened again at its
 // end, however the run ends.
@@ -49,8 +58,12 @@ public:
 
     // "firma.gdb" -> "firma.cab".
     static QString CabinetNameFor(const QString &databaseFile);
-    // "firma-kopia-20261212-233000.cab" for that moment.
+    // "firma-kopia-20261212-233000.cab" for that moment (a second copy within the same
+    // second gets "-2" before ".cab").
     static QString SafetyCopyNameFor(const QString &databaseFile, const QDateTime &moment);
+    // The safety copies of this database file in its directory, oldest first: names of
+    // the safety-copy form holding exactly this file.
+    static QStringList SafetyCopiesOf(const QString &databaseFile);
 
     TBackupResult Backup(const QString &targetDirectory);
     TBackupResult Restore(const QString &sourceDirectory);
@@ -62,8 +75,6 @@ private:
                                      const std::function<TBackupResult(const QString &)> &work);
     TBackupResult backupClosed(const QString &file, const QString &targetDirectory);
     TBackupResult restoreClosed(const QString &file, const QString &sourceDirectory);
-    // Empty when nobody else is attached, else why the run is refused.
-    QString attachedElsewhere(const QString &file) const;
     void pruneSafetyCopies(const QString &file) const;
     QString reopen();
 

@@ -3,10 +3,16 @@
 #include "storage/firebird_environment.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVariant>
+
+#include <ibase.h>
+
+#include <dlfcn.h>
+
+#include <array>
 
 namespace {
 
@@ -16,94 +22,290 @@ QString engineText(const QSqlError &error)
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
-// A connection of its own for one question, removed on every way out.
-class TCheckConnection
-{
-public:
-    TCheckConnection(const QString &file, const TDatabaseLogin &login)
-    {
-        static QAtomicInt serial;
-        m_name = QStringLiteral("papyra-backup-check-%1").arg(serial.fetchAndAddRelaxed(1));
-        PrepareFirebird();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
-        db.setDatabaseName(file);
-        db.setUserName(login.user.isEmpty() ? QStringLiteral("SYSDBA") : login.user);
-        db.setPassword(login.password);
-    }
-    ~TCheckConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            if (db.isOpen())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+const QString kNoDriver = QStringLiteral("Brak sterownika bazy danych Firebird (pakiet libqt6sql6-ibase).");
 
-private:
-    QString m_name;
+// The client library's calls the validation needs. The library is the one the SQL driver
+// loads; it is looked up only when first needed, after the program has chosen the engine's
+// surroundings (PrepareFirebird), since it reads them when it loads.
+struct TClientLibrary
+{
+    decltype(&isc_attach_database) attach = nullptr;
+    decltype(&isc_detach_database) detach = nullptr;
+    decltype(&isc_database_info) info = nullptr;
+    decltype(&fb_interpret) interpret = nullptr;
+
+    bool usable() const { return attach && detach && info && interpret; }
+
+    static const TClientLibrary &get()
+    {
+        static const TClientLibrary library = [] {
+            PrepareFirebird();
+            TClientLibrary l;
+            void *handle = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_GLOBAL);
+            if (!handle)
+                handle = ::dlopen("libfbclient.so", RTLD_NOW | RTLD_GLOBAL);
+            if (!handle)
+                return l;
+            l.attach = reinterpret_cast<decltype(l.attach)>(::dlsym(handle, "isc_attach_database"));
+            l.detach = reinterpret_cast<decltype(l.detach)>(::dlsym(handle, "isc_detach_database"));
+            l.info = reinterpret_cast<decltype(l.info)>(::dlsym(handle, "isc_database_info"));
+            l.interpret = reinterpret_cast<decltype(l.interpret)>(::dlsym(handle, "fb_interpret"));
+            return l;
+        }();
+        return library;
+    }
 };
+
+QString statusWords(const TClientLibrary &library, const ISC_STATUS *status)
+{
+    QStringList lines;
+    const ISC_STATUS *vector = status;
+    std::array<char, 1024> buffer{};
+    while (library.interpret(buffer.data(), unsigned(buffer.size()), &vector) > 0)
+        lines << QString::fromUtf8(buffer.data()).trimmed();
+    return lines.join(u' ');
+}
+
+void addText(QByteArray &dpb, char tag, const QByteArray &value)
+{
+    dpb += tag;
+    dpb += char(qMin<qsizetype>(value.size(), 255));
+    dpb += value.left(255);
+}
+
+qint64 littleEndian(const unsigned char *p, int length)
+{
+    qint64 value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = (value << 8) | p[i];
+    return value;
+}
 
 } // namespace
 
-int OtherAttachments(const QString &databaseFile, const TDatabaseLogin &login, QString *error)
+TEngineConnection::TEngineConnection(const QString &file, const TDatabaseLogin &login)
+{
+    static QAtomicInt serial;
+    m_name = QStringLiteral("papyra-backup-check-%1").arg(serial.fetchAndAddRelaxed(1));
+    PrepareFirebird();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+    db.setDatabaseName(file);
+    db.setUserName(login.user.isEmpty() ? QStringLiteral("SYSDBA") : login.user);
+    db.setPassword(login.password);
+}
+
+TEngineConnection::~TEngineConnection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool TEngineConnection::open(QString *why)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"))) {
-        if (error)
-            *error = QStringLiteral("Brak sterownika bazy danych Firebird (pakiet libqt6sql6-ibase).");
-        return -1;
+        if (why)
+            *why = kNoDriver;
+        return false;
     }
-    TCheckConnection connection(databaseFile, login);
-    QSqlDatabase db = connection.database();
-    if (!db.open()) {
-        if (error)
-            *error = engineText(db.lastError());
-        return -1;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.open())
+        return true;
+    if (why)
+        *why = DescribeEngineWords(engineText(db.lastError()));
+    return false;
+}
+
+bool TEngineConnection::execute(const QString &statement, QString *why)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.transaction()) {
+        if (why)
+            *why = DescribeEngineWords(engineText(db.lastError()));
+        return false;
     }
-    int count = -1;
+    bool ok = false;
     {
         QSqlQuery query(db);
-        if (query.exec(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
-                                      "CURRENT_CONNECTION and coalesce(MON$SYSTEM_FLAG, 0) = 0"))
-            && query.next()) {
-            count = query.value(0).toInt();
-        } else if (error) {
-            *error = engineText(query.lastError());
-        }
+        ok = query.exec(statement);
+        if (!ok && why)
+            *why = DescribeEngineWords(engineText(query.lastError()));
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        if (why)
+            *why = DescribeEngineWords(engineText(db.lastError()));
+        return false;
+    }
+    return true;
+}
+
+QVariant TEngineConnection::value(const QString &statement, QString *why)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    QVariant result;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (query.exec(statement) && query.next())
+            result = query.value(0);
+        else if (why)
+            *why = DescribeEngineWords(engineText(query.lastError()));
     }
     db.commit();
-    return count;
+    return result;
+}
+
+void TEngineConnection::close()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+}
+
+bool ValidateDatabaseFile(const QString &databaseFile, const TDatabaseLogin &login, QString *error)
+{
+    const TClientLibrary &library = TClientLibrary::get();
+    if (!library.usable()) {
+        if (error)
+            *error = QStringLiteral("Brak biblioteki klienta bazy danych Firebird (pakiet libfbclient2).");
+        return false;
+    }
+    QByteArray dpb(1, char(isc_dpb_version1));
+    addText(dpb, char(isc_dpb_user_name), (login.user.isEmpty() ? QStringLiteral("SYSDBA") : login.user).toUtf8());
+    if (!login.password.isEmpty())
+        addText(dpb, char(isc_dpb_password), login.password.toUtf8());
+    // Every page, every record and every index, read only: what a full validation checks.
+    const quint32 checks = isc_dpb_pages | isc_dpb_records | isc_dpb_indices | isc_dpb_no_update;
+    dpb += char(isc_dpb_verify);
+    dpb += char(4);
+    for (int i = 0; i < 4; ++i)
+        dpb += char((checks >> (8 * i)) & 0xff);
+
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    const QByteArray path = QFile::encodeName(databaseFile);
+    library.attach(status, short(path.size()), path.constData(), &handle, short(dpb.size()), dpb.constData());
+    if (status[0] == 1 && status[1] != 0) {
+        if (error)
+            *error = DescribeEngineWords(statusWords(library, status));
+        return false;
+    }
+    const char items[] = {isc_info_page_errors,  isc_info_record_errors, isc_info_bpage_errors,
+                          isc_info_dpage_errors, isc_info_ipage_errors,  isc_info_ppage_errors,
+                          isc_info_tpage_errors, isc_info_end};
+    std::array<unsigned char, 256> answer{};
+    library.info(status, &handle, short(sizeof items), items, short(answer.size()), reinterpret_cast<char *>(answer.data()));
+    const bool answered = !(status[0] == 1 && status[1] != 0);
+    QString words = answered ? QString() : DescribeEngineWords(statusWords(library, status));
+    ISC_STATUS_ARRAY detachStatus{};
+    library.detach(detachStatus, &handle);
+    if (!answered) {
+        if (error)
+            *error = words;
+        return false;
+    }
+
+    QStringList faults;
+    for (const unsigned char *p = answer.data(); p < answer.data() + answer.size() - 3;) {
+        const unsigned char item = *p++;
+        if (item == isc_info_end || item == isc_info_truncated)
+            break;
+        const int length = int(littleEndian(p, 2));
+        p += 2;
+        if (p + length > answer.data() + answer.size())
+            break;
+        const qint64 count = littleEndian(p, length);
+        p += length;
+        if (count <= 0)
+            continue;
+        switch (item) {
+        case isc_info_page_errors:
+            faults << QStringLiteral("błędy stron: %1").arg(count);
+            break;
+        case isc_info_record_errors:
+            faults << QStringLiteral("błędy rekordów: %1").arg(count);
+            break;
+        case isc_info_bpage_errors:
+            faults << QStringLiteral("błędy stron danych typu blob: %1").arg(count);
+            break;
+        case isc_info_dpage_errors:
+            faults << QStringLiteral("błędy stron danych: %1").arg(count);
+            break;
+        case isc_info_ipage_errors:
+            faults << QStringLiteral("błędy stron indeksów: %1").arg(count);
+            break;
+        case isc_info_ppage_errors:
+            faults << QStringLiteral("błędy stron wskaźników: %1").arg(count);
+            break;
+        case isc_info_tpage_errors:
+            faults << QStringLiteral("błędy stron transakcji: %1").arg(count);
+            break;
+        default:
+            break;
+        }
+    }
+    if (faults.isEmpty())
+        return true;
+    if (error)
+        *error = QStringLiteral("plik bazy danych jest uszkodzony (%1)").arg(faults.join(QStringLiteral(", ")));
+    return false;
 }
 
 bool IsFormsDatabase(const QString &databaseFile, const TDatabaseLogin &login, QString *error)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"))) {
         if (error)
-            *error = QStringLiteral("Brak sterownika bazy danych Firebird (pakiet libqt6sql6-ibase).");
+            *error = kNoDriver;
         return false;
     }
-    TCheckConnection connection(databaseFile, login);
-    QSqlDatabase db = connection.database();
-    if (!db.open()) {
-        if (error)
-            *error = engineText(db.lastError());
+    if (!ValidateDatabaseFile(databaseFile, login, error))
         return false;
-    }
-    bool ok = false;
-    {
-        // The engine reads every row and every note itself, so a damaged page shows now,
-        // not after the replace, and no row has to travel into this process.
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (query.exec(QStringLiteral("select count(ID), sum(char_length(FIELDVALUES)), sum(char_length(COMMENT)) "
-                                      "from FORMS"))
-            && query.next()) {
-            ok = true;
-        } else if (error) {
-            *error = engineText(query.lastError());
-        }
-    }
-    db.commit();
-    return ok;
+    TEngineConnection connection(databaseFile, login);
+    if (!connection.open(error))
+        return false;
+    // The engine reads every row and every note itself, and no row has to travel into
+    // this process.
+    return connection
+        .value(QStringLiteral("select count(ID) + coalesce(sum(char_length(FIELDVALUES)), 0) "
+                              "+ coalesce(sum(char_length(COMMENT)), 0) from FORMS"),
+               error)
+        .isValid();
+}
+
+QString DescribeEngineWords(const QString &engineWords)
+{
+    const QString text = engineWords.simplified();
+    const QString lower = text.toLower();
+    auto has = [&](const char *words) { return lower.contains(QLatin1String(words)); };
+    if (has("no space left") || has("disk full") || has("quota exceeded"))
+        return QStringLiteral("brak miejsca na dysku");
+    if (has("permission denied") || has("operation not permitted"))
+        return QStringLiteral("brak uprawnień do pliku");
+    if (has("read-only file system"))
+        return QStringLiteral("nośnik jest tylko do odczytu");
+    if (has("not a valid database") || has("unsupported on-disk structure") || has("wrong page type")
+        || has("file is not a valid"))
+        return QStringLiteral("plik nie jest bazą danych programu albo pochodzi z innej wersji silnika bazy danych");
+    if (has("database file appears corrupt") || has("corrupt") || has("checksum error") || has("bugcheck")
+        || has("internal firebird consistency check"))
+        return QStringLiteral("plik bazy danych jest uszkodzony");
+    if (has("table unknown") || has("column unknown"))
+        return QStringLiteral("plik nie zawiera tabeli dokumentów programu");
+    if (has("shutdown"))
+        return QStringLiteral("baza danych jest wyłączona przez administratora");
+    if (has("\"lock\" operation") || has("incompatible") || has("lock time-out") || has("object in use")
+        || has("in use"))
+        return QStringLiteral("plik jest w tej chwili otwarty przez inny program");
+    if (has("no such file") || has("\"open\" operation"))
+        return QStringLiteral("nie można otworzyć pliku");
+    if (has("user name and password"))
+        return QStringLiteral("serwer bazy danych nie przyjął nazwy użytkownika lub hasła");
+    if (has("i/o error"))
+        return QStringLiteral("błąd odczytu lub zapisu pliku bazy danych");
+    if (text.isEmpty())
+        return QStringLiteral("silnik bazy danych nie podał przyczyny");
+    return QStringLiteral("silnik bazy danych zgłosił: „%1”").arg(text);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Questions to the database engine about a database file that the document database
-// module does not hold open: who else is attached to it, and whether it is a database of
-// this program at all.
+// module does not hold open: whether the engine finds every page, record and index of it
+// sound, and whether it is a database of this program at all.
 
 #include <QString>
+#include <QVariant>
 
 struct TDatabaseLogin
 {
@@ -11,11 +12,36 @@ struct TDatabaseLogin
     QString password;
 };
 
-// The attachments to the file other than the one asking, as the engine's monitoring
-// tables list them (its own system attachments left out). -1 when the file could not be
-// attached; the engine's words are then in error.
-int OtherAttachments(const QString &databaseFile, const TDatabaseLogin &login, QString *error = nullptr);
+// A connection of its own to one file for one task, closed and removed on every way out.
+class TEngineConnection
+{
+public:
+    TEngineConnection(const QString &file, const TDatabaseLogin &login);
+    ~TEngineConnection();
+    TEngineConnection(const TEngineConnection &) = delete;
+    TEngineConnection &operator=(const TEngineConnection &) = delete;
 
-// True when the engine opens the file and reads every row of its table FORMS, notes
-// included; otherwise false with the engine's words in error.
+    // False with the engine's words, made Polish, in why.
+    bool open(QString *why);
+    // Runs one statement in a transaction of its own; false with the engine's words in why.
+    bool execute(const QString &statement, QString *why);
+    // The first column of the first row of a query; an invalid value when it failed.
+    QVariant value(const QString &query, QString *why);
+    void close();
+
+private:
+    QString m_name;
+};
+
+// True when the engine checks every page, record and index of the file and finds no
+// fault, as a full validation does; the file must not be in use. Otherwise false with
+// what was found, in Polish, in error.
+bool ValidateDatabaseFile(const QString &databaseFile, const TDatabaseLogin &login, QString *error = nullptr);
+
+// True when the file passes ValidateDatabaseFile and the engine then opens it and reads
+// every row of its table FORMS, notes included; otherwise false with the reason in error.
 bool IsFormsDatabase(const QString &databaseFile, const TDatabaseLogin &login, QString *error = nullptr);
+
+// The engine's own words about a failure, in Polish: the faults a user meets in their
+// own words, anything else wrapped in a Polish sentence that quotes the engine.
+QString DescribeEngineWords(const QString &engineWords);

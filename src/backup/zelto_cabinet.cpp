@@ -15,6 +15,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,7 +40,10 @@ TZeltoCabinet::TZeltoCabinet(ICabinetProgress *progress, QObject *owner)
     m_reader->setCpuType(TCabinetReader::cptAuto);
 }
 
-TZeltoCabinet::~TZeltoCabinet() = default;
+TZeltoCabinet::~TZeltoCabinet()
+{
+    dropTemporaries();
+}
 
 void TZeltoCabinet::setCaption(const QString &caption)
 {
@@ -70,10 +76,86 @@ void TZeltoCabinet::rebuildFileList()
         m_files << entry.absoluteFilePath();
 }
 
-void TZeltoCabinet::Compress()
+void TZeltoCabinet::useFileHandler(TCabinetFileHandler *handler)
+{
+    m_writer->setFileHandler(handler ? handler : m_handler);
+    m_reader->setFileHandler(handler ? handler : m_handler);
+}
+
+void TZeltoCabinet::RemoveLeftovers(const QString &directory, const QString &prefix)
+{
+    const QDir dir(directory);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // A living run holds its files locked; only a dead run's are free.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+QString TZeltoCabinet::lockedTemporary(const QString &target)
+{
+    QByteArray pattern = QFile::encodeName(target + u'.' + m_cabinetName) + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw ECabinetError(ECabinetError::opCabinetFile, errno, target);
+    ::flock(fd, LOCK_EX);
+    const QString name = QFile::decodeName(pattern);
+    m_temporaries.append({name, fd});
+    return name;
+}
+
+void TZeltoCabinet::dropTemporaries()
+{
+    for (const auto &[name, fd] : std::as_const(m_temporaries)) {
+        ::unlink(QFile::encodeName(name).constData());
+        ::close(fd);
+    }
+    m_temporaries.clear();
+}
+
+// Gives the finished cabinet its name: by a rename over an older cabinet, or, keeping
+// what exists, under the first free name by a rename that never replaces (or, on a file
+// system without one, a link, which never replaces either).
+QString TZeltoCabinet::placeFinished(const QByteArray &temporary, const QString &target)
+{
+    if (!m_keepExisting) {
+        const QString finalName = target + m_cabinetName;
+        if (std::rename(temporary.constData(), QFile::encodeName(finalName).constData()) != 0)
+            throw ECabinetError(ECabinetError::opCabinetFile, errno, finalName);
+        return m_cabinetName;
+    }
+    const qsizetype dot = m_cabinetName.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? m_cabinetName.left(dot) : m_cabinetName;
+    const QString extension = dot > 0 ? m_cabinetName.mid(dot) : QString();
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? m_cabinetName : stem + u'-' + QString::number(n) + extension;
+        const QByteArray path = QFile::encodeName(target + name);
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+            if (::link(temporary.constData(), path.constData()) == 0) {
+                ::unlink(temporary.constData());
+                return name;
+            }
+        }
+        if (errno != EEXIST)
+            throw ECabinetError(ECabinetError::opCabinetFile, errno, target + name);
+    }
+    throw ECabinetError(ECabinetError::opCabinetFile, EEXIST, target + m_cabinetName);
+}
+
+bool TZeltoCabinet::Compress()
 {
     if (m_files.isEmpty() || m_cabinetName.isEmpty())
-        return;
+        return false;
     if (m_progress) {
         m_progress->setCaption(m_caption);
         m_progress->setLabels(m_sourceDirectory, m_fileMask, m_cabinetName);
@@ -83,15 +165,26 @@ void TZeltoCabinet::Compress()
         m_progress->processEvents();
     }
     const QString target = IncludeTrailingBackslash(m_targetDirectory);
-    const QString finalName = target + m_cabinetName;
-    // A name of its own in the same directory, so the finished cabinet replaces an older
-    // one by a rename and a failed run leaves that older one as it was.
-    QByteArray pattern = QFile::encodeName(target + u'.' + m_cabinetName) + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw ECabinetError(ECabinetError::opCabinetFile, errno, target);
-    ::close(fd);
-    const QString temporary = QFile::decodeName(pattern);
+    RemoveLeftovers(target, u'.' + m_cabinetName + u'.');
+    // The cabinet and the writer's data file, under names of their own in the target
+    // directory: the finished cabinet replaces an older one by a rename, a failed run
+    // leaves that older one as it was, and a full disk is the target's.
+    const QString temporary = lockedTemporary(target);
+    const QByteArray pattern = QFile::encodeName(temporary);
+    m_writer->OnGetTempFile = [this, target](TCabinetWriter *, QString &name, bool &success) {
+        name = lockedTemporary(target);
+        success = true;
+    };
+    struct TEventReset
+    {
+        TCabinetWriter *writer;
+        ~TEventReset() { writer->OnGetTempFile = nullptr; }
+    } reset{m_writer};
+    int mode = m_archiveMode;
+    if (mode < 0) {
+        struct stat st {};
+        mode = ::stat(QFile::encodeName(m_files.first()).constData(), &st) == 0 ? int(st.st_mode & 0666) : 0600;
+    }
     try {
         m_writer->Open(temporary, QString(), 0, kFolderThreshold, kMaxCabinetSize);
         int done = 0;
@@ -104,20 +197,23 @@ void TZeltoCabinet::Compress()
         }
         m_writer->FlushCabinet(false);
         m_writer->Close();
-        // The cabinet reaches the disk before it takes the real name.
-        QFile written(temporary);
-        if (written.open(QIODevice::ReadOnly)) {
-            ::fsync(written.handle());
-            written.close();
-        }
-        QFile::setPermissions(temporary, QFile::permissions(temporary) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        if (std::rename(pattern.constData(), QFile::encodeName(finalName).constData()) != 0)
-            throw ECabinetError(ECabinetError::opCabinetFile, errno, finalName);
+        // The cabinet reaches the disk, as private as what it holds, before it takes the
+        // real name.
+        const int fd = ::open(pattern.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw ECabinetError(ECabinetError::opCabinetFile, errno, temporary);
+        const int synced = ::fsync(fd) == 0 && ::fchmod(fd, mode_t(mode)) == 0 ? 0 : errno;
+        ::close(fd);
+        if (synced != 0)
+            throw ECabinetError(ECabinetError::opCabinetFile, synced, temporary);
+        m_cabinetName = placeFinished(pattern, target);
     } catch (...) {
         m_writer->Close();
-        QFile::remove(temporary);
+        dropTemporaries();
         throw;
     }
+    dropTemporaries();
+    return true;
 }
 
 bool TZeltoCabinet::Decompress()

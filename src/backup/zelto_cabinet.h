@@ -5,6 +5,9 @@
 //
 // A cabinet is written under a temporary name in the target directory and takes its real
 // name only when it is complete, so an older cabinet of that name survives a failed run.
+// Every temporary file of a run lies beside the cabinet (one file system, so the last step
+// is a rename) and is locked while the run lives; what a killed run left is removed by the
+// next run into that directory.
 
 #include "backup/cabinet_interface.h"
 
@@ -12,6 +15,7 @@
 #include <QStringList>
 
 class ICabinetProgress;
+class TCabinetFileHandler;
 class TCabinetReader;
 class TCabinetWriter;
 class TStreamCabinetFileHandler;
@@ -43,6 +47,17 @@ public:
     QString TargetDirectory() const { return m_targetDirectory; }
     void setTargetDirectory(const QString &directory) { m_targetDirectory = directory; }
     QStringList FileList() const { return m_files; }
+    // The files to pack, exactly as given: no mask, so a name with wildcard characters is
+    // only ever that one file.
+    void setFiles(const QStringList &files) { m_files = files; }
+    // The permission bits of the finished cabinet; -1 (the default): those of the first
+    // file packed, so an archive is as private as what it holds.
+    void setArchiveMode(int mode) { m_archiveMode = mode; }
+    // With keepExisting the finished cabinet never replaces a file: when its name is taken
+    // it becomes "name-2.cab", "name-3.cab", ... and CabinetName() says which.
+    void setKeepExisting(bool keepExisting) { m_keepExisting = keepExisting; }
+    // The writer and reader use this handler instead of the window's own stream handler.
+    void useFileHandler(TCabinetFileHandler *handler);
     // Decompress extracts only the file of this name (any case) when set.
     void setOnlyFile(const QString &name) { m_onlyFile = name; }
 
@@ -50,9 +65,9 @@ public:
     TCabinetReader *CabinetReader() const { return m_reader; }
     TStreamCabinetFileHandler *StreamCabinetFileHandler() const { return m_handler; }
 
-    // Packs the file list into target directory + cabinet name; nothing to do when the
-    // list or the name is empty. Errors are thrown (ECabinetError).
-    void Compress();
+    // Packs the file list into target directory + cabinet name; nothing to do (false) when
+    // the list or the name is empty. Errors are thrown (ECabinetError).
+    bool Compress();
     // Extracts source directory + cabinet name into the target directory. False when
     // there was nothing to do: a name missing, no cabinet, or a cabinet without files.
     bool Decompress();
@@ -61,8 +76,16 @@ public:
     // The files Decompress wrote, as full paths.
     QStringList ExtractedFiles() const { return m_extracted; }
 
+    // Removes the files in directory whose names start with prefix and that no living run
+    // holds locked: what runs killed midway left behind.
+    static void RemoveLeftovers(const QString &directory, const QString &prefix);
+
 private:
     void rebuildFileList();
+    // A new temporary file in the target directory, locked for as long as this run lives.
+    QString lockedTemporary(const QString &target);
+    void dropTemporaries();
+    QString placeFinished(const QByteArray &temporary, const QString &target);
 
     ICabinetProgress *m_progress;
     TStreamCabinetFileHandler *m_handler;
@@ -76,5 +99,9 @@ private:
     QString m_onlyFile;
     QStringList m_files;
     QStringList m_extracted;
+    int m_archiveMode = -1;
+    bool m_keepExisting = false;
+    // Temporary files of the current run and the descriptors holding their locks.
+    QList<QPair<QString, int>> m_temporaries;
     TFDICabinetInfo m_info;
 };

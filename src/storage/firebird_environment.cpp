@@ -241,8 +241,9 @@ QString DescribeOpenError(const QString &databaseName, const QSqlError &error)
     const QString lower = engine.toLower();
     if (lower.contains(QStringLiteral("incompatible")) || lower.contains(QStringLiteral("lock time-out"))
         || lower.contains(QStringLiteral("\"lock\" operation")))
-        return QStringLiteral("Baza danych „%1” jest otwarta przez inny program, który nie dopuszcza wspólnej pracy "
-                              "na jednym pliku. Zamknij ten program i spróbuj ponownie.")
+        return QStringLiteral("Baza danych „%1” jest w tej chwili zajęta: trwa przywracanie danych z archiwum albo "
+                              "otworzył ją program, który nie dopuszcza wspólnej pracy na jednym pliku. Spróbuj "
+                              "ponownie, gdy tamta praca się zakończy.")
             .arg(databaseName);
     if (lower.contains(QStringLiteral("no such file")) || lower.contains(QStringLiteral("\"open\" operation")))
         return QStringLiteral("Nie znaleziono bazy danych „%1” albo brak uprawnień do jej otwarcia.").arg(databaseName);

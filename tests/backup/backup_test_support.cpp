@@ -89,6 +89,66 @@ QStringList DocumentValues(const QString &database)
     return out;
 }
 
+bool AddDocuments(const QString &database, int count, int size)
+{
+    const QString name = connect(database);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("insert into FORMS (ID, COMPANYCODE, CATEGORY, TITLE, FORMID, DESCRIPTION1, "
+                                      "FIELDVALUES) values (GEN_ID(SEQ_ID, 1), 'DEFAULT', 'VAT', 'Test', "
+                                      "'{B1FF78B0-EF47-4B06-AB8B-AF67AA13B122}', :D, :V)"));
+        for (int i = 0; i < count && ok; ++i) {
+            QString values;
+            for (int field = 1; values.size() < size; ++field)
+                values += QStringLiteral("%1=%2\r\n").arg(field).arg((i * 7919 + field * 104729) % 1000003);
+            insert.bindValue(QStringLiteral(":D"), QStringLiteral("Firma %1").arg((i * 37) % 1000));
+            insert.bindValue(QStringLiteral(":V"), values);
+            ok = insert.exec();
+            if (!ok)
+                std::fprintf(stderr, "insert: %s\n", qPrintable(insert.lastError().text()));
+        }
+        ok = db.commit() && ok;
+    }
+    disconnect(name);
+    return ok;
+}
+
+QList<int> DocumentIDs(const QString &database)
+{
+    const QString name = connect(database);
+    QList<int> out;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("select ID from FORMS order by ID")))
+            while (query.next())
+                out << query.value(0).toInt();
+        db.commit();
+    }
+    disconnect(name);
+    return out;
+}
+
+bool ExecuteOn(const QString &database, const QString &statement)
+{
+    const QString name = connect(database);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.transaction();
+        QSqlQuery query(db);
+        ok = query.exec(statement);
+        if (!ok)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(statement), qPrintable(query.lastError().text()));
+        ok = db.commit() && ok;
+    }
+    disconnect(name);
+    return ok;
+}
+
 TOtherUser::TOtherUser(const QString &database)
     : m_name(connect(database))
 {

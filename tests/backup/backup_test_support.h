@@ -13,6 +13,12 @@ bool MakeDatabase(const QString &target);
 int AddDocument(const QString &database, const QString &values);
 // The field values of every document, by ID.
 QStringList DocumentValues(const QString &database);
+// count documents of about size characters of field values each, in one transaction.
+bool AddDocuments(const QString &database, int count, int size);
+// The IDs of every document.
+QList<int> DocumentIDs(const QString &database);
+// Runs one statement through a connection of its own; false (with the reason printed) on failure.
+bool ExecuteOn(const QString &database, const QString &statement);
 
 // A connection held open for as long as the object lives: another user of the file.
 class TOtherUser

@@ -45,13 +45,14 @@ TEST(BackupCli, BackupAndRestoreRoundTripAndRefuseWhileAnotherProcessHoldsTheDat
         EXPECT_TRUE(refused.err.contains(QStringLiteral("używana przez inny program"))) << refused.err.toStdString();
         EXPECT_EQ(DocumentValues(database), before);
         EXPECT_EQ(SafetyCopies(dir.file(QStringLiteral("dane"))), QStringList()) << "the restore went ahead";
-        const TCliRun refusedBackup = RunPapyraCli({QStringLiteral("backup"), database, dir.file(QStringLiteral("kopie"))});
-        EXPECT_EQ(refusedBackup.status, 1);
+        // A backup does not wait for the others: it takes what they committed.
+        const TCliRun backupMeanwhile = RunPapyraCli({QStringLiteral("backup"), database, dir.file(QStringLiteral("kopie"))});
+        EXPECT_EQ(backupMeanwhile.status, 0) << backupMeanwhile.err.toStdString();
     }
     const TCliRun restore = RunPapyraCli({QStringLiteral("restore"), database, dir.file(QStringLiteral("kopie"))});
     ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
     EXPECT_TRUE(restore.err.startsWith(QStringLiteral("Przywracanie danych zakończone!")));
-    EXPECT_EQ(DocumentValues(database), QStringList{QStringLiteral("1=stare")});
+    EXPECT_EQ(DocumentValues(database), (QStringList{QStringLiteral("1=stare"), QStringLiteral("1=nowe")}));
     EXPECT_EQ(SafetyCopies(dir.file(QStringLiteral("dane"))).size(), 1);
 
     const TCliRun missing = RunPapyraCli({QStringLiteral("restore"), database, dir.file(QStringLiteral("brak"))});

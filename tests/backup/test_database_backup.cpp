@@ -6,6 +6,7 @@
 #include "backup/cabinet_reader.h"
 #include "backup/cabinet_writer.h"
 #include "backup/database_backup.h"
+#include "backup/database_file_check.h"
 #include "backup/stream_cabinet_file_handler.h"
 #include "backup/zelto_cabinet.h"
 #include "backup/cabinet_errors.h"
@@ -25,6 +26,8 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +53,50 @@ TDatabaseState stateOf(const QString &database)
     struct stat st {};
     ::stat(QFile::encodeName(database).constData(), &st);
     return {st.st_ino, DocumentValues(database)};
+}
+
+// The documents of the database an archive holds, unpacked into a directory of its own.
+QStringList ArchivedDocuments(const QString &cabinet, const QString &into)
+{
+    QDir().mkpath(into);
+    TStreamCabinetFileHandler handler;
+    TCabinetReader reader;
+    reader.setFileHandler(&handler);
+    const auto contents = reader.Contents(cabinet);
+    if (contents.size() != 1)
+        return {QStringLiteral("archive of %1 files").arg(contents.size())};
+    reader.Extract(cabinet, into);
+    const QString file = into + u'/' + contents.first().Name;
+    QString words;
+    if (!ValidateDatabaseFile(file, TDatabaseLogin(), &words))
+        return {QStringLiteral("invalid: ") + words};
+    return DocumentValues(file);
+}
+
+// Clears part of a leaf page of one of the table FORMS' indexes, as a copy of a file being
+// written may have it: the engine still reads every row, not every row through the index.
+bool DamageAnIndexPageOfForms(const QString &database)
+{
+    QFile file(database);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray head = file.read(64);
+    const int pageSize = quint8(head[16]) | (quint8(head[17]) << 8);
+    constexpr int kIndexPage = 7;
+    constexpr int kFirstUserTable = 128;
+    for (qint64 page = file.size() / pageSize - 1; page > 0; --page) {
+        file.seek(page * pageSize);
+        const QByteArray bytes = file.read(pageSize);
+        const int relation = quint8(bytes[28]) | (quint8(bytes[29]) << 8);
+        const int length = quint8(bytes[30]) | (quint8(bytes[31]) << 8);
+        const int level = quint8(bytes[33]);
+        if (bytes[0] == kIndexPage && relation >= kFirstUserTable && level == 0 && length > 2400) {
+            file.seek(page * pageSize + 2000);
+            file.write(QByteArray(200, '\0'));
+            return true;
+        }
+    }
+    return false;
 }
 
 // Files whose names say a run left them behind: temporary cabinets, unpacking directories.
@@ -90,7 +137,7 @@ protected:
 
 } // namespace
 
-TEST_F(DatabaseBackup, BackupWritesACabinetNamedAfterTheDatabaseHoldingItByteForByte)
+TEST_F(DatabaseBackup, BackupWritesACabinetNamedAfterTheDatabaseHoldingIt)
 {
     const QString forms = dir.file(QStringLiteral("dane/forms.gdb"));
     ASSERT_TRUE(QFile::copy(database, forms));
@@ -112,7 +159,10 @@ TEST_F(DatabaseBackup, BackupWritesACabinetNamedAfterTheDatabaseHoldingItByteFor
     const QString out = dir.file(QStringLiteral("out"));
     QDir().mkpath(out);
     reader.Extract(result.cabinet, out);
-    EXPECT_EQ(readAll(out + QStringLiteral("/forms.gdb")), readAll(forms));
+    // The database file as it was: a database of its own, the engine's backup mode left
+    // behind in its header, with the documents.
+    EXPECT_EQ(QFileInfo(out + QStringLiteral("/forms.gdb")).size(), QFileInfo(forms).size());
+    EXPECT_EQ(ArchivedDocuments(result.cabinet, dir.file(QStringLiteral("out2"))), QStringList{QStringLiteral("1=stare")});
 }
 
 TEST_F(DatabaseBackup, RestoreBringsBackTheArchivedDocumentsAndKeepsTheCurrentOnesInASafetyCopy)
@@ -203,19 +253,20 @@ TEST_F(DatabaseBackup, ASourceThatHoldsNoUsableDatabaseLeavesTheCurrentOneUntouc
     EXPECT_EQ(DocumentValues(database), (QStringList{QStringLiteral("1=stare"), QStringLiteral("1=nowe")}));
 }
 
-TEST_F(DatabaseBackup, NeitherRunsWhileAnotherConnectionUsesTheDatabase)
+TEST_F(DatabaseBackup, ABackupRunsWhileOthersWorkARestoreOnlyWhenNobodyIsAttached)
 {
     ASSERT_TRUE(backup(dir.file(QStringLiteral("kopie"))).ok);
-    const QByteArray archived = readAll(dir.file(QStringLiteral("kopie/firma.cab")));
     ASSERT_GT(AddDocument(database, QStringLiteral("1=nowe")), 0);
     const TDatabaseState before = stateOf(database);
     {
         TOtherUser other(database);
         ASSERT_TRUE(other.isOpen());
+        // Another user goes on working: the backup takes what was committed.
         const TBackupResult b = backup(dir.file(QStringLiteral("kopie")));
-        EXPECT_FALSE(b.ok);
-        EXPECT_TRUE(b.message.contains(QStringLiteral("jest w tej chwili używana przez inny program"))) << b.message.toStdString();
-        EXPECT_EQ(readAll(dir.file(QStringLiteral("kopie/firma.cab"))), archived);
+        ASSERT_TRUE(b.ok) << b.message.toStdString();
+        EXPECT_EQ(ArchivedDocuments(b.cabinet, dir.file(QStringLiteral("out"))),
+                  (QStringList{QStringLiteral("1=stare"), QStringLiteral("1=nowe")}));
+        EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral(".delta"))) << "the backup mode was not ended";
         const TBackupResult r = restore(dir.file(QStringLiteral("kopie")));
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.message.contains(QStringLiteral("używana przez inny program"))) << r.message.toStdString();
@@ -223,6 +274,199 @@ TEST_F(DatabaseBackup, NeitherRunsWhileAnotherConnectionUsesTheDatabase)
     }
     EXPECT_TRUE(stateOf(database) == before);
     EXPECT_TRUE(restore(dir.file(QStringLiteral("kopie"))).ok);
+}
+
+TEST_F(DatabaseBackup, AnArchiveWhoseDatabaseFailsValidationIsRefused)
+{
+    // An archive of a database torn while it was written: the rows are whole, one index
+    // page is not, so a read of the table alone finds nothing wrong.
+    const QString torn = dir.file(QStringLiteral("torn/firma.gdb"));
+    QDir().mkpath(dir.file(QStringLiteral("torn")));
+    ASSERT_TRUE(MakeDatabase(torn));
+    ASSERT_TRUE(AddDocuments(torn, 3000, 100));
+    ASSERT_TRUE(DamageAnIndexPageOfForms(torn));
+    EXPECT_EQ(DocumentValues(torn).size(), 3000);
+    QString words;
+    EXPECT_FALSE(ValidateDatabaseFile(torn, TDatabaseLogin(), &words));
+    EXPECT_TRUE(words.contains(QStringLiteral("błędy stron indeksów"))) << words.toStdString();
+    TZeltoCabinet pack;
+    pack.setFiles({torn});
+    pack.setCabinetName(QStringLiteral("firma.cab"));
+    pack.setTargetDirectory(dir.file(QStringLiteral("torn")));
+    ASSERT_TRUE(pack.Compress());
+
+    const TDatabaseState before = stateOf(database);
+    const TBackupResult result = restore(dir.file(QStringLiteral("torn")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("jest uszkodzony"))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("Dane nie zostały zmienione")));
+    EXPECT_TRUE(stateOf(database) == before);
+    EXPECT_EQ(SafetyCopies(dir.file(QStringLiteral("dane"))), QStringList()) << "a refusal keeps no safety copy";
+    EXPECT_EQ(leftovers(dir.file(QStringLiteral("dane"))), QStringList());
+    // A sound database of the same documents passes.
+    EXPECT_TRUE(ValidateDatabaseFile(database, TDatabaseLogin(), &words)) << words.toStdString();
+}
+
+TEST_F(DatabaseBackup, SafetyCopiesAreKeptForSuccessfulRestoresOnlyUniquelyNamedAndPrunedPerDatabase)
+{
+    ASSERT_TRUE(backup(dir.file(QStringLiteral("kopie"))).ok);
+    // A database of the same stem beside this one, with a safety copy of its own.
+    const QString other = dir.file(QStringLiteral("dane/firma.fdb"));
+    ASSERT_TRUE(QFile::copy(database, other));
+    TZeltoCabinet foreign;
+    foreign.setFiles({other});
+    foreign.setCabinetName(QStringLiteral("firma-kopia-20261201-080000.cab"));
+    foreign.setTargetDirectory(dir.file(QStringLiteral("dane")));
+    ASSERT_TRUE(foreign.Compress());
+    QDir().mkpath(dir.file(QStringLiteral("zle")));
+    dir.write(QStringLiteral("zle/firma.cab"), "to nie jest archiwum");
+
+    struct Step
+    {
+        QTime at;
+        const char *source;
+        bool ok;
+        QString copy; // the safety copy the step names, if any
+    };
+    const Step steps[] = {
+        {QTime(10, 1), "kopie", true, QStringLiteral("firma-kopia-20261212-100100.cab")},
+        // The same second again: a name of its own, the first copy kept.
+        {QTime(10, 1), "kopie", true, QStringLiteral("firma-kopia-20261212-100100-2.cab")},
+        {QTime(10, 2), "zle", false, QString()},
+        {QTime(10, 3), "brak", false, QString()},
+        {QTime(10, 4), "kopie", true, QStringLiteral("firma-kopia-20261212-100400.cab")},
+        {QTime(10, 5), "zle", false, QString()},
+        {QTime(10, 6), "zle", false, QString()},
+        {QTime(10, 7), "zle", false, QString()},
+    };
+    for (const Step &step : steps) {
+        SetNowForTesting(QDateTime(QDate(2026, 12, 12), step.at));
+        const TBackupResult result = restore(dir.file(QString::fromLatin1(step.source)));
+        EXPECT_EQ(result.ok, step.ok) << step.source << " " << result.message.toStdString();
+        if (step.ok) {
+            EXPECT_EQ(QFileInfo(result.cabinet).fileName(), step.copy);
+        }
+    }
+    // Three successful restores, three copies: none pushed out by the refusals.
+    const QStringList three{QStringLiteral("firma-kopia-20261212-100100.cab"), QStringLiteral("firma-kopia-20261212-100100-2.cab"),
+                            QStringLiteral("firma-kopia-20261212-100400.cab")};
+    EXPECT_EQ(TDatabaseBackup::SafetyCopiesOf(database), three);
+    SetNowForTesting(QDateTime(QDate(2026, 12, 12), QTime(10, 8)));
+    ASSERT_TRUE(restore(dir.file(QStringLiteral("kopie"))).ok);
+    EXPECT_EQ(TDatabaseBackup::SafetyCopiesOf(database),
+              (QStringList{QStringLiteral("firma-kopia-20261212-100100-2.cab"), QStringLiteral("firma-kopia-20261212-100400.cab"),
+                           QStringLiteral("firma-kopia-20261212-100800.cab")}));
+    // The other database's copy shares the name's form, not the database.
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("dane/firma-kopia-20261201-080000.cab"))));
+    EXPECT_EQ(TDatabaseBackup::SafetyCopiesOf(other), QStringList{QStringLiteral("firma-kopia-20261201-080000.cab")});
+}
+
+TEST_F(DatabaseBackup, DatabaseNamesAreFilesNeverMasks)
+{
+    // Wildcard characters in the name, and a file the mask would match beside it.
+    const QString bracketed = dir.file(QStringLiteral("dane/firma[1].gdb"));
+    ASSERT_TRUE(MakeDatabase(bracketed));
+    ASSERT_GT(AddDocument(bracketed, QStringLiteral("1=nawiasy")), 0);
+    ASSERT_TRUE(QFile::copy(database, dir.file(QStringLiteral("dane/firma1.gdb"))));
+    TDatabaseBackup b;
+    b.setDatabaseFile(bracketed);
+    const TBackupResult backed = b.Backup(dir.file(QStringLiteral("kopie")));
+    ASSERT_TRUE(backed.ok) << backed.message.toStdString();
+    EXPECT_EQ(backed.cabinet, dir.file(QStringLiteral("kopie/firma[1].cab")));
+    EXPECT_EQ(ArchivedDocuments(backed.cabinet, dir.file(QStringLiteral("out"))), QStringList{QStringLiteral("1=nawiasy")});
+    ASSERT_GT(AddDocument(bracketed, QStringLiteral("1=potem")), 0);
+    const TBackupResult restored = b.Restore(dir.file(QStringLiteral("kopie")));
+    ASSERT_TRUE(restored.ok) << restored.message.toStdString();
+    EXPECT_EQ(DocumentValues(bracketed), QStringList{QStringLiteral("1=nawiasy")});
+    EXPECT_EQ(ArchivedDocuments(restored.cabinet, dir.file(QStringLiteral("out2"))),
+              (QStringList{QStringLiteral("1=nawiasy"), QStringLiteral("1=potem")}));
+
+    // A database called like its own archive, backed up into its own directory.
+    const QString cabNamed = dir.file(QStringLiteral("dane/firma.cab"));
+    ASSERT_TRUE(QFile::copy(database, cabNamed));
+    TDatabaseBackup c;
+    c.setDatabaseFile(cabNamed);
+    const TBackupResult refused = c.Backup(dir.file(QStringLiteral("dane")));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("zastąpiłoby plik bazy danych"))) << refused.message.toStdString();
+    EXPECT_EQ(DocumentValues(cabNamed), QStringList{QStringLiteral("1=stare")});
+}
+
+TEST_F(DatabaseBackup, ArchivesAndSafetyCopiesAreAsPrivateAsTheDatabase)
+{
+    const mode_t savedMask = ::umask(022);
+    for (const int mode : {0600, 0640}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), mode_t(mode)), 0);
+        const TBackupResult b = backup(dir.file(QStringLiteral("kopie")));
+        ASSERT_TRUE(b.ok) << b.message.toStdString();
+        const TBackupResult r = restore(dir.file(QStringLiteral("kopie")));
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        for (const QString &file : {b.cabinet, r.cabinet, database}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, mode_t(mode)) << file.toStdString();
+        }
+    }
+    ::umask(savedMask);
+}
+
+TEST_F(DatabaseBackup, ASymbolicLinkToTheDatabaseIsFollowedAndKept)
+{
+    QDir().mkpath(dir.file(QStringLiteral("link")));
+    const QString link = dir.file(QStringLiteral("link/firma.gdb"));
+    ASSERT_TRUE(QFile::link(database, link));
+    TDatabaseBackup run;
+    run.setDatabaseFile(link);
+    ASSERT_TRUE(run.Backup(dir.file(QStringLiteral("kopie"))).ok);
+    ASSERT_GT(AddDocument(database, QStringLiteral("1=nowe")), 0);
+    const TBackupResult r = run.Restore(dir.file(QStringLiteral("kopie")));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), database);
+    EXPECT_EQ(DocumentValues(database), QStringList{QStringLiteral("1=stare")});
+    // The copy lies beside the file it holds.
+    EXPECT_EQ(QFileInfo(r.cabinet).absolutePath(), QFileInfo(database).absolutePath());
+}
+
+TEST_F(DatabaseBackup, TheNextRunRemovesWhatKilledRunsLeftAndNothingOfALivingOne)
+{
+    const QString target = dir.file(QStringLiteral("kopie"));
+    const QString data = dir.file(QStringLiteral("dane"));
+    // What killed runs leave: temporary cabinets and data files in the target, an
+    // unpacking directory and an unfinished safety copy beside the database, and the
+    // engine's backup mode still on with its side file.
+    dir.write(QStringLiteral("kopie/.firma.cab.a1b2c3"), QByteArray(1000, 'x'));
+    dir.write(QStringLiteral("kopie/.firma.cab.d4e5f6"), QByteArray());
+    dir.write(QStringLiteral("dane/.firma.gdb.przywracanie-x1y2z3/firma.gdb"), QByteArray(5000, 'y'));
+    dir.write(QStringLiteral("dane/.przywracanie-q1w2e3/firma.gdb"), QByteArray(5000, 'y'));
+    dir.write(QStringLiteral("dane/.firma-kopia-20261212-100000.cab.g7h8i9"), QByteArray(100, 'z'));
+    // ... and a temporary file of a run that is still alive, which must stay.
+    const QString living = dir.write(QStringLiteral("kopie/.firma.cab.living"), QByteArray(10, 'l'));
+    const int fd = ::open(QFile::encodeName(living).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_TRUE(ExecuteOn(database, QStringLiteral("alter database begin backup")));
+    ASSERT_TRUE(QFileInfo::exists(database + QStringLiteral(".delta")));
+    ASSERT_GT(AddDocument(database, QStringLiteral("1=w trybie archiwizacji")), 0);
+
+    const TBackupResult b = backup(target);
+    ASSERT_TRUE(b.ok) << b.message.toStdString();
+    EXPECT_EQ(leftovers(target), QStringList{QStringLiteral(".firma.cab.living")});
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral(".delta")));
+    const QStringList both{QStringLiteral("1=stare"), QStringLiteral("1=w trybie archiwizacji")};
+    EXPECT_EQ(ArchivedDocuments(b.cabinet, dir.file(QStringLiteral("out"))), both);
+    ::close(fd);
+
+    ASSERT_TRUE(ExecuteOn(database, QStringLiteral("alter database begin backup")));
+    ASSERT_GT(AddDocument(database, QStringLiteral("1=znowu")), 0);
+    const TBackupResult r = restore(target);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(leftovers(data), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral(".delta")));
+    EXPECT_EQ(DocumentValues(database), both);
+    // What was saved in backup mode reached the safety copy.
+    EXPECT_EQ(ArchivedDocuments(r.cabinet, dir.file(QStringLiteral("out2"))),
+              (QStringList{QStringLiteral("1=stare"), QStringLiteral("1=w trybie archiwizacji"), QStringLiteral("1=znowu")}));
 }
 
 TEST_F(DatabaseBackup, ATargetThatIsMissingReadOnlyOrFullFailsClearlyAndKeepsTheOlderArchive)
@@ -277,18 +521,6 @@ TEST_F(DatabaseBackup, ATargetThatIsMissingReadOnlyOrFullFailsClearlyAndKeepsThe
     EXPECT_TRUE(words.startsWith(QStringLiteral("plik nie mieści się na nośniku"))) << words.toStdString();
     EXPECT_EQ(readAll(dir.file(QStringLiteral("kopie/firma.cab"))), older);
     EXPECT_EQ(leftovers(target), QStringList());
-}
-
-TEST_F(DatabaseBackup, RestoresKeepTheLastThreeSafetyCopies)
-{
-    ASSERT_TRUE(backup(dir.file(QStringLiteral("kopie"))).ok);
-    for (int minute = 1; minute <= 4; ++minute) {
-        SetNowForTesting(QDateTime(QDate(2026, 12, 12), QTime(10, minute)));
-        ASSERT_TRUE(restore(dir.file(QStringLiteral("kopie"))).ok);
-    }
-    EXPECT_EQ(SafetyCopies(dir.file(QStringLiteral("dane"))),
-              (QStringList{QStringLiteral("firma-kopia-20261212-100200.cab"), QStringLiteral("firma-kopia-20261212-100300.cab"),
-                           QStringLiteral("firma-kopia-20261212-100400.cab")}));
 }
 
 TEST_F(DatabaseBackup, TheDatabaseModuleIsClosedForTheRunAndOpenAgainAfterwardsHoweverItEnds)

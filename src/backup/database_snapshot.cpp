@@ -1,0 +1,106 @@
+#include "database_snapshot.h"
+
+#include "backup/database_hold.h"
+
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kBackupStateQuery = QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE");
+
+} // namespace
+
+TDatabaseSnapshot::TDatabaseSnapshot(const QString &file, const TDatabaseLogin &login)
+    : m_file(file)
+    , m_connection(file, login)
+{
+}
+
+TDatabaseSnapshot::~TDatabaseSnapshot()
+{
+    if (m_begun)
+        end(nullptr);
+    m_connection.close();
+}
+
+bool TDatabaseSnapshot::attach(QString *why)
+{
+    if (!m_attached)
+        m_attached = m_connection.open(why);
+    return m_attached;
+}
+
+bool TDatabaseSnapshot::endLeftover(QString *why)
+{
+    if (!attach(why))
+        return false;
+    const QVariant state = m_connection.value(kBackupStateQuery, why);
+    if (!state.isValid())
+        return false;
+    if (state.toInt() == TDatabaseHold::bsNormal)
+        return true;
+    return m_connection.execute(QStringLiteral("alter database end backup"), why);
+}
+
+bool TDatabaseSnapshot::begin(QString *why)
+{
+    if (!endLeftover(why))
+        return false;
+    if (!m_connection.execute(QStringLiteral("alter database begin backup"), why))
+        return false;
+    m_begun = true;
+    return true;
+}
+
+bool TDatabaseSnapshot::end(QString *why)
+{
+    if (!m_begun)
+        return true;
+    m_begun = false;
+    return m_connection.execute(QStringLiteral("alter database end backup"), why);
+}
+
+TSnapshotFileHandler::TSnapshotFileHandler(const QString &databaseFile, QObject *owner)
+    : TStreamCabinetFileHandler(owner)
+    , m_databaseFile(QFileInfo(databaseFile).canonicalFilePath())
+{
+}
+
+int TSnapshotFileHandler::OpenFile(const QString &Name, int Flags, int Mode, int &Error, void *Context)
+{
+    const int handle = TStreamCabinetFileHandler::OpenFile(Name, Flags, Mode, Error, Context);
+    if (handle >= 0 && !(Flags & (ofCreate | ofWriteOnly | ofReadWrite))
+        && !m_databaseFile.isEmpty() && QFileInfo(Name).canonicalFilePath() == m_databaseFile)
+        m_databaseHandle = handle;
+    return handle;
+}
+
+qint64 TSnapshotFileHandler::ReadFile(int Handle, void *Buffer, qint64 Count, int &Error, void *Context)
+{
+    const qint64 start = Handle == m_databaseHandle ? qint64(::lseek(Handle, 0, SEEK_CUR)) : -1;
+    const qint64 got = TStreamCabinetFileHandler::ReadFile(Handle, Buffer, Count, Error, Context);
+    if (start < 0 || Error != 0)
+        return got;
+    auto *bytes = static_cast<unsigned char *>(Buffer);
+    // A file that does not start with a database header is packed as it is.
+    if (start == 0 && got > 0 && bytes[0] != DatabaseHeader::kHeaderPageType) {
+        m_databaseHandle = -1;
+        return got;
+    }
+    // The header is the first page; its flags word is little-endian and the backup-mode
+    // bits lie in its high byte.
+    static_assert((DatabaseHeader::kBackupMask & 0xFF) == 0);
+    const qint64 at = DatabaseHeader::kFlagsOffset + 1;
+    if (at >= start && at < start + got)
+        bytes[at - start] &= static_cast<unsigned char>(~(DatabaseHeader::kBackupMask >> 8));
+    return got;
+}
+
+int TSnapshotFileHandler::CloseFile(int Handle, int &Error)
+{
+    if (Handle == m_databaseHandle)
+        m_databaseHandle = -1;
+    return TStreamCabinetFileHandler::CloseFile(Handle, Error);
+}
