@@ -172,8 +172,7 @@ QString ourCabinet()
 {
     static const QString file = [] {
         TZeltoCabinet cabinet;
-        cabinet.setSourceDirectory(QFileInfo(database()).absolutePath());
-        cabinet.setFileMask(QFileInfo(database()).fileName());
+        cabinet.setFiles({database()});
         cabinet.setCabinetName(QStringLiteral("ours.cab"));
         cabinet.setTargetDirectory(workDir());
         cabinet.Compress();
@@ -188,8 +187,7 @@ void BM_PackOurs(benchmark::State &state)
     for (auto _ : state) {
         report(state, inChild([&] {
                    TZeltoCabinet cabinet;
-                   cabinet.setSourceDirectory(db.absolutePath());
-                   cabinet.setFileMask(db.fileName());
+                   cabinet.setFiles({db.absoluteFilePath()});
                    cabinet.setCabinetName(QStringLiteral("pack.cab"));
                    cabinet.setTargetDirectory(workDir());
                    cabinet.Compress();
@@ -240,8 +238,9 @@ void BM_UnpackCabextract(benchmark::State &state)
     }
 }
 
-// The whole sequences: attachment check, packing; for the restore also the safety copy,
-// the engine's check of the unpacked database and the rename.
+// The whole sequences: the engine's backup mode around the packing; for the restore the
+// unpacking, the engine's validation of the unpacked database, the safety copy and the
+// rename, with the file held throughout.
 void BM_BackupSequence(benchmark::State &state)
 {
     const QString copy = workDir() + QStringLiteral("/seq/firma.gdb");

@@ -6,12 +6,6 @@
 
 #include <unistd.h>
 
-namespace {
-
-const QString kBackupStateQuery = QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE");
-
-} // namespace
-
 TDatabaseSnapshot::TDatabaseSnapshot(const QString &file, const TDatabaseLogin &login)
     : m_file(file)
     , m_connection(file, login)
@@ -36,20 +30,40 @@ bool TDatabaseSnapshot::endLeftover(QString *why)
 {
     if (!attach(why))
         return false;
-    const QVariant state = m_connection.value(kBackupStateQuery, why);
-    if (!state.isValid())
-        return false;
-    if (state.toInt() == TDatabaseHold::bsNormal)
+    // The file's header says what the engine's mode is; what a process reports of it
+    // may lag behind a run that was killed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        TDatabaseHold file;
+        if (!file.open(m_file) || file.backupState() == TDatabaseHold::bsNormal)
+            return true;
+        QString words;
+        if (!m_connection.execute(QStringLiteral("alter database end backup"), &words) && why)
+            *why = words;
+    }
+    TDatabaseHold file;
+    if (file.open(m_file) && file.backupState() == TDatabaseHold::bsNormal)
         return true;
-    return m_connection.execute(QStringLiteral("alter database end backup"), why);
+    if (why && why->isEmpty())
+        *why = QStringLiteral("baza danych pozostaje w trybie archiwizacji");
+    return false;
 }
 
 bool TDatabaseSnapshot::begin(QString *why)
 {
     if (!endLeftover(why))
         return false;
-    if (!m_connection.execute(QStringLiteral("alter database begin backup"), why))
+    QString words;
+    bool begun = m_connection.execute(QStringLiteral("alter database begin backup"), &words);
+    if (!begun && words.contains(QLatin1String("already"))) {
+        // A mode left on that this process had not seen yet.
+        m_connection.execute(QStringLiteral("alter database end backup"), nullptr);
+        begun = m_connection.execute(QStringLiteral("alter database begin backup"), &words);
+    }
+    if (!begun) {
+        if (why)
+            *why = words;
         return false;
+    }
     m_begun = true;
     return true;
 }

@@ -29,7 +29,14 @@ TEST(BackupCli, BackupAndRestoreRoundTripAndRefuseWhileAnotherProcessHoldsTheDat
     ASSERT_TRUE(MakeDatabase(database));
     ASSERT_GT(AddDocument(database, QStringLiteral("1=stare")), 0);
 
+    // Nothing of a run goes to the temporary folder: a missing one does not matter.
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.file(QStringLiteral("brak-tmp"))));
     const TCliRun backup = RunPapyraCli({QStringLiteral("backup"), database, dir.file(QStringLiteral("kopie"))});
+    if (savedTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
     ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
     EXPECT_TRUE(backup.err.contains(QStringLiteral("Archiwizacja danych zakończona!")));
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("kopie/firma.cab"))));

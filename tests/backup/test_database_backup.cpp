@@ -7,6 +7,7 @@
 #include "backup/cabinet_writer.h"
 #include "backup/database_backup.h"
 #include "backup/database_file_check.h"
+#include "backup/database_hold.h"
 #include "backup/stream_cabinet_file_handler.h"
 #include "backup/zelto_cabinet.h"
 #include "backup/cabinet_errors.h"
@@ -247,6 +248,9 @@ TEST_F(DatabaseBackup, ASourceThatHoldsNoUsableDatabaseLeavesTheCurrentOneUntouc
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.says))) << c.what << ": " << result.message.toStdString();
         EXPECT_FALSE(result.message.contains(QStringLiteral("zakończone"))) << c.what;
+        // The engine's and the system's own words never reach the user bare.
+        EXPECT_FALSE(result.message.contains(QStringLiteral("I/O error"))) << c.what << ": " << result.message.toStdString();
+        EXPECT_FALSE(result.message.contains(QStringLiteral("Error while"))) << c.what;
         EXPECT_TRUE(stateOf(database) == before) << c.what;
         EXPECT_EQ(leftovers(dir.file(QStringLiteral("dane"))), QStringList()) << c.what;
     }
@@ -271,6 +275,17 @@ TEST_F(DatabaseBackup, ABackupRunsWhileOthersWorkARestoreOnlyWhenNobodyIsAttache
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.message.contains(QStringLiteral("używana przez inny program"))) << r.message.toStdString();
         EXPECT_EQ(SafetyCopies(dir.file(QStringLiteral("dane"))), QStringList());
+    }
+    EXPECT_TRUE(stateOf(database) == before);
+    {
+        // Another backup or restore of the file under way: both wait their turn.
+        TDatabaseHold running;
+        ASSERT_TRUE(running.open(database));
+        ASSERT_TRUE(running.lockRuns());
+        for (const TBackupResult &r : {backup(dir.file(QStringLiteral("kopie"))), restore(dir.file(QStringLiteral("kopie")))}) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.message.contains(QStringLiteral("trwa już"))) << r.message.toStdString();
+        }
     }
     EXPECT_TRUE(stateOf(database) == before);
     EXPECT_TRUE(restore(dir.file(QStringLiteral("kopie"))).ok);
