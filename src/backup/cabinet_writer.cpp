@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -37,6 +38,31 @@ struct TFileRecord
 
 } // namespace
 
+// A block of a folder on its way into the data file: its input, and what compressing it
+// made of it.
+struct TPendingBlock
+{
+    std::vector<unsigned char> plain = std::vector<unsigned char>(CabinetFormat::kBlockSize);
+    int plainSize = 0;
+    std::vector<unsigned char> packed;
+    quint32 packedSize = 0;
+    unsigned char header[CabinetFormat::kDataHeaderSize] = {};
+    bool deflateFailed = false;
+};
+
+// One compressor per thread; MSZIP blocks share no history, so each is packed on its own.
+struct TCompressor
+{
+    z_stream zip{};
+    bool ready = false;
+
+    ~TCompressor()
+    {
+        if (ready)
+            deflateEnd(&zip);
+    }
+};
+
 struct TCabinetWriter::Context
 {
     TCCAB params;
@@ -49,16 +75,58 @@ struct TCabinetWriter::Context
     quint64 folderInput = 0;
     std::vector<unsigned char> block = std::vector<unsigned char>(CabinetFormat::kBlockSize);
     int blockFill = 0;
-    std::vector<unsigned char> packed;
-    z_stream zip{};
-    bool zipReady = false;
-
-    ~Context()
-    {
-        if (zipReady)
-            deflateEnd(&zip);
-    }
+    // Full blocks are gathered and packed by several threads at once, then written in order.
+    std::vector<TPendingBlock> pending;
+    size_t pendingCount = 0;
+    std::vector<std::unique_ptr<TCompressor>> compressors;
 };
+
+namespace {
+
+// Blocks packed together: enough for every thread to have work, little enough to keep
+// the progress moving.
+constexpr size_t kBlocksPerBatch = 32;
+
+int compressorThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(qBound(1u, cores, 4u));
+}
+
+void packBlock(TCompressor &compressor, TPendingBlock &block, int type)
+{
+    const unsigned char *payload = block.plain.data();
+    quint32 payloadSize = quint32(block.plainSize);
+    block.deflateFailed = false;
+    if (type == TCabinetWriter::ctMSZIP) {
+        z_stream &zip = compressor.zip;
+        const uLong bound = deflateBound(&zip, CabinetFormat::kBlockSize) + 16;
+        if (block.packed.size() < bound)
+            block.packed.resize(bound);
+        block.packed[0] = 'C';
+        block.packed[1] = 'K';
+        deflateReset(&zip);
+        zip.next_in = block.plain.data();
+        zip.avail_in = uInt(block.plainSize);
+        zip.next_out = block.packed.data() + 2;
+        zip.avail_out = uInt(block.packed.size() - 2);
+        if (deflate(&zip, Z_FINISH) != Z_STREAM_END) {
+            block.deflateFailed = true;
+            return;
+        }
+        payload = block.packed.data();
+        payloadSize = quint32(block.packed.size() - zip.avail_out);
+    } else {
+        block.packed.assign(block.plain.begin(), block.plain.begin() + block.plainSize);
+    }
+    block.packedSize = payloadSize;
+    // A stored block over the size limit is caught by the writer; the header only needs
+    // sizes that fit.
+    CabinetFormat::putDataHeader(block.header, payload, quint16(qMin<quint32>(payloadSize, 0xFFFF)),
+                                 quint16(block.plainSize));
+}
+
+} // namespace
 
 TCabinetWriter::TCabinetWriter(QObject *owner)
     : TCabinetInterface(owner)
@@ -196,10 +264,6 @@ void TCabinetWriter::Open(const QString &CabinetFileName, const QString &DiskNam
                                               error, nullptr);
     if (context->tempHandle < 0)
         fail(ECabinetError::opTempFile, error, context->tempName);
-    if (deflateInit2(&context->zip, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        fail(ECabinetError::opAllocFail, 0);
-    context->zipReady = true;
-    context->packed.resize(deflateBound(&context->zip, CabinetFormat::kBlockSize) + 16);
     m_context = std::move(context);
 }
 
@@ -231,44 +295,68 @@ void TCabinetWriter::beginFolderIfNeeded(int type)
 void TCabinetWriter::emitBlock()
 {
     Context &c = *m_context;
-    TFolderRecord &folder = c.folders.back();
-    const unsigned char *payload = c.block.data();
-    quint32 payloadSize = quint32(c.blockFill);
-    if (folder.type == ctMSZIP) {
-        c.packed[0] = 'C';
-        c.packed[1] = 'K';
-        deflateReset(&c.zip);
-        c.zip.next_in = c.block.data();
-        c.zip.avail_in = uInt(c.blockFill);
-        c.zip.next_out = c.packed.data() + 2;
-        c.zip.avail_out = uInt(c.packed.size() - 2);
-        if (deflate(&c.zip, Z_FINISH) != Z_STREAM_END)
-            fail(ECabinetError::opMciFail, 0, QStringLiteral("deflate"));
-        payload = c.packed.data();
-        payloadSize = quint32(c.packed.size() - c.zip.avail_out);
-        // A block may grow by at most this much; deflate's stored blocks keep well inside it.
-        if (payloadSize > CabinetFormat::kBlockSize + CabinetFormat::kMaxGrowth && m_failOnIncompressible)
-            fail(ECabinetError::opBadCompression, folder.type);
-    }
-    if (folder.blocks >= 0xFFFF)
-        fail(ECabinetError::opMciFail, 0, QStringLiteral("folder too large"));
-    unsigned char header[CabinetFormat::kDataHeaderSize];
-    CabinetFormat::putDataHeader(header, payload, quint16(payloadSize), quint16(c.blockFill));
-    writeAll(c.tempHandle, header, sizeof header, ECabinetError::opTempFile);
-    writeAll(c.tempHandle, payload, payloadSize, ECabinetError::opTempFile);
-    c.tempSize += sizeof header + payloadSize;
-    if (c.tempSize + CabinetFormat::kHeaderSize > c.params.cb) {
-        // Spanning onto a further cabinet is not offered: with no next cabinet the
-        // archive cannot grow past its maximum size.
-        QString next;
-        DoGetNextCabinet(c.params, next, quint32(qMin<quint64>(c.tempSize, 0xFFFFFFFFu)));
-        fail(ECabinetError::opMciFail, 0, QStringLiteral("cabinet larger than its maximum size"));
-    }
-    ++folder.blocks;
-    const int result = DoFileStatus(payloadSize, quint32(c.blockFill));
+    if (c.pending.size() < kBlocksPerBatch)
+        c.pending.resize(kBlocksPerBatch);
+    TPendingBlock &block = c.pending[c.pendingCount++];
+    std::swap(block.plain, c.block);
+    block.plainSize = c.blockFill;
     c.blockFill = 0;
-    if (result == -1)
-        fail(ECabinetError::opUserAbort, 0);
+    if (c.pendingCount == kBlocksPerBatch)
+        writePending();
+}
+
+void TCabinetWriter::writePending()
+{
+    Context &c = *m_context;
+    if (c.pendingCount == 0)
+        return;
+    TFolderRecord &folder = c.folders.back();
+    const int threads = int(qMin<size_t>(size_t(compressorThreads()), c.pendingCount));
+    while (int(c.compressors.size()) < threads) {
+        auto compressor = std::make_unique<TCompressor>();
+        if (deflateInit2(&compressor->zip, m_compressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            fail(ECabinetError::opAllocFail, 0);
+        compressor->ready = true;
+        c.compressors.push_back(std::move(compressor));
+    }
+    const size_t count = c.pendingCount;
+    const int type = folder.type;
+    auto work = [&c, count, threads, type](int worker) {
+        for (size_t i = size_t(worker); i < count; i += size_t(threads))
+            packBlock(*c.compressors[size_t(worker)], c.pending[i], type);
+    };
+    std::vector<std::thread> helpers;
+    for (int worker = 1; worker < threads; ++worker)
+        helpers.emplace_back(work, worker);
+    work(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    c.pendingCount = 0;
+
+    for (size_t i = 0; i < count; ++i) {
+        const TPendingBlock &block = c.pending[i];
+        if (block.deflateFailed)
+            fail(ECabinetError::opMciFail, 0, QStringLiteral("deflate"));
+        // A block may grow by at most this much; deflate's stored blocks keep well inside it.
+        if (type == ctMSZIP && block.packedSize > CabinetFormat::kBlockSize + CabinetFormat::kMaxGrowth
+            && m_failOnIncompressible)
+            fail(ECabinetError::opBadCompression, type);
+        if (folder.blocks >= 0xFFFF)
+            fail(ECabinetError::opMciFail, 0, QStringLiteral("folder too large"));
+        writeAll(c.tempHandle, block.header, sizeof block.header, ECabinetError::opTempFile);
+        writeAll(c.tempHandle, block.packed.data(), block.packedSize, ECabinetError::opTempFile);
+        c.tempSize += sizeof block.header + block.packedSize;
+        if (c.tempSize + CabinetFormat::kHeaderSize > c.params.cb) {
+            // Spanning onto a further cabinet is not offered: with no next cabinet the
+            // archive cannot grow past its maximum size.
+            QString next;
+            DoGetNextCabinet(c.params, next, quint32(qMin<quint64>(c.tempSize, 0xFFFFFFFFu)));
+            fail(ECabinetError::opMciFail, 0, QStringLiteral("cabinet larger than its maximum size"));
+        }
+        ++folder.blocks;
+        if (DoFileStatus(block.packedSize, quint32(block.plainSize)) == -1)
+            fail(ECabinetError::opUserAbort, 0);
+    }
 }
 
 void TCabinetWriter::endFolder()
@@ -278,6 +366,7 @@ void TCabinetWriter::endFolder()
         return;
     if (c.blockFill > 0)
         emitBlock();
+    writePending();
     c.folderOpen = false;
     const quint32 input = quint32(qMin<quint64>(c.folderInput, 0xFFFFFFFFu));
     if (DoFolderStatus(input, input) == -1)
@@ -345,6 +434,9 @@ void TCabinetWriter::AddFile(const QString &SourceFile, const QString &NameInCab
     }
     int error = 0;
     handler()->CloseFile(source, error);
+    // The file's full blocks are written before it counts as placed, so its status events
+    // (and a stop they ask for) come while it is added.
+    writePending();
     record.size = quint32(size);
     c.files.push_back(record);
     if (!DoFilePlaced(c.params, NameInCabinet, qint64(size), false))

@@ -1,7 +1,9 @@
 #pragma once
 // Writes cabinet archives. Files are compressed as they are added into a temporary data
 // file; FlushCabinet writes the cabinet's header, folders and file records and copies the
-// data behind them, so only one block of a file is ever in memory.
+// data behind them, so only a batch of blocks is ever in memory. MSZIP blocks share no
+// history, so the blocks of a batch are compressed by several threads at once and written
+// in their order.
 //
 // MSZIP and stored data are written; Quantum and LZX are refused. A folder ends once it
 // holds FolderThreshold bytes of input, and the next file starts a new one. Spanning
@@ -29,6 +31,10 @@ public:
     void setFailOnIncompressible(bool on) { m_failOnIncompressible = on; }
     bool FileSupport() const { return m_fileSupport; }
     void setFileSupport(bool on) { m_fileSupport = on; }
+    // zlib's level for MSZIP blocks (1 fastest ... 9 smallest; -1, the default, is 6).
+    // Takes effect at the next Open.
+    int CompressionLevel() const { return m_compressionLevel; }
+    void setCompressionLevel(int level) { m_compressionLevel = level; }
 
     void Open(const QString &CabinetFileName, const QString &DiskName, int SetID, int FolderThreshold,
               qint64 MaxCabinetSize);
@@ -73,11 +79,13 @@ private:
     struct Context;
     void beginFolderIfNeeded(int type);
     void emitBlock();
+    void writePending();
     void endFolder();
     void writeAll(int handle, const void *data, qint64 count, int operation);
     void dropContext();
 
     bool m_failOnIncompressible = true;
     bool m_fileSupport = true;
+    int m_compressionLevel = -1;
     std::unique_ptr<Context> m_context;
 };

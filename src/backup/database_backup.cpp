@@ -2,6 +2,7 @@
 
 #include "backup/cabinet_errors.h"
 #include "backup/cabinet_reader.h"
+#include "backup/cabinet_writer.h"
 #include "backup/database_hold.h"
 #include "backup/database_snapshot.h"
 #include "backup/stream_cabinet_file_handler.h"
@@ -505,10 +506,13 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
     safety.setCabinetName(SafetyCopyNameFor(database, Now()));
     safety.setTargetDirectory(directory);
     safety.setKeepExisting(true);
+    // Beside the database and only a few kept: speed matters more than size here.
+    safety.CabinetWriter()->setCompressionLevel(1);
     safety.setArchiveMode(hold.mode() & 0666);
     safety.setCaption(QStringLiteral("Archiwizowanie bazy danych..."));
     try {
-        safety.Compress();
+        if (!safety.Compress())
+            throw ECabinetError(ECabinetError::opOpenSource, ENOENT, database);
     } catch (const ECabinetError &e) {
         result.message = QStringLiteral("Nie udało się utworzyć kopii bezpieczeństwa bieżących danych: %1.")
                              .arg(cabinetFailure(e))
