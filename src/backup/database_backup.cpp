@@ -1,6 +1,7 @@
 #include "database_backup.h"
 
 #include "backup/cabinet_errors.h"
+#include "backup/cabinet_progress.h"
 #include "backup/cabinet_reader.h"
 #include "backup/cabinet_writer.h"
 #include "backup/database_hold.h"
@@ -25,7 +26,10 @@
 #include <cstring>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -212,6 +216,63 @@ void removeStagingLeftovers(const QString &directory, const QString &databaseNam
     for (const QString &name : names)
         QDir(dir.filePath(name)).removeRecursively();
 }
+
+// The safety copy of the current database, packed on a thread of its own while the
+// archive is unpacked and checked (the file is held, so nobody changes it meanwhile). A
+// copy that is not kept is removed when the run ends, however it ends.
+class TSafetyCopyRun
+{
+public:
+    TSafetyCopyRun(const QString &database, const QString &name, int mode)
+        : m_directory(QFileInfo(database).absolutePath())
+    {
+        m_result = std::async(std::launch::async, [database, name, mode, directory = m_directory] {
+            TZeltoCabinet safety;
+            safety.setFiles({database});
+            safety.setCabinetName(name);
+            safety.setTargetDirectory(directory);
+            safety.setKeepExisting(true);
+            safety.setArchiveMode(mode);
+            // Beside the database and only a few kept: speed matters more than size here.
+            safety.CabinetWriter()->setCompressionLevel(1);
+            try {
+                if (!safety.Compress())
+                    throw ECabinetError(ECabinetError::opOpenSource, ENOENT, database);
+            } catch (const ECabinetError &e) {
+                return std::make_pair(QString(), cabinetFailure(e));
+            }
+            return std::make_pair(IncludeTrailingBackslash(directory) + safety.CabinetName(), QString());
+        });
+    }
+    ~TSafetyCopyRun()
+    {
+        const QString path = wait(nullptr, nullptr);
+        if (!m_kept && !path.isEmpty())
+            QFile::remove(path);
+    }
+
+    // The copy's path once it is complete; empty with the failure in why.
+    QString wait(ICabinetProgress *progress, QString *why)
+    {
+        if (m_result.valid()) {
+            while (m_result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                if (progress)
+                    progress->processEvents();
+            }
+            m_done = m_result.get();
+        }
+        if (why)
+            *why = m_done.second;
+        return m_done.first;
+    }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_directory;
+    std::future<std::pair<QString, QString>> m_result;
+    std::pair<QString, QString> m_done;
+    bool m_kept = false;
+};
 
 } // namespace
 
@@ -449,6 +510,8 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
     removeStagingLeftovers(directory, databaseInfo.fileName());
     TZeltoCabinet::RemoveLeftovers(directory, u'.' + stemOf(database) + QStringLiteral("-kopia-"));
 
+    TSafetyCopyRun safety(database, SafetyCopyNameFor(database, Now()), hold.mode() & 0666);
+
     // 1. The archived database, unpacked beside the current one (one file system, so the
     //    last step is a rename).
     QTemporaryDir staging(IncludeTrailingBackslash(directory) + u'.' + databaseInfo.fileName()
@@ -500,38 +563,25 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
     }
 
     // 3. The current data, packed beside the database under a name no other file has.
-    TZeltoCabinet safety(m_progress);
-    safety.setSourceDirectory(directory);
-    safety.setFiles({database});
-    safety.setCabinetName(SafetyCopyNameFor(database, Now()));
-    safety.setTargetDirectory(directory);
-    safety.setKeepExisting(true);
-    // Beside the database and only a few kept: speed matters more than size here.
-    safety.CabinetWriter()->setCompressionLevel(1);
-    safety.setArchiveMode(hold.mode() & 0666);
-    safety.setCaption(QStringLiteral("Archiwizowanie bazy danych..."));
-    try {
-        if (!safety.Compress())
-            throw ECabinetError(ECabinetError::opOpenSource, ENOENT, database);
-    } catch (const ECabinetError &e) {
-        result.message = QStringLiteral("Nie udało się utworzyć kopii bezpieczeństwa bieżących danych: %1.")
-                             .arg(cabinetFailure(e))
+    QString failure;
+    const QString safetyCopy = safety.wait(m_progress, &failure);
+    if (safetyCopy.isEmpty()) {
+        result.message = QStringLiteral("Nie udało się utworzyć kopii bezpieczeństwa bieżących danych: %1.").arg(failure)
                          + kUnchanged;
         return result;
     }
-    const QString safetyCopy = IncludeTrailingBackslash(directory) + safety.CabinetName();
 
     // 4. The archived database takes the current one's place and permissions.
     ::chmod(QFile::encodeName(unpacked).constData(), mode_t(hold.mode()));
     syncFile(unpacked);
     if (std::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(database).constData()) != 0) {
         const int error = errno;
-        QFile::remove(safetyCopy);
         result.message = QStringLiteral("Nie udało się zastąpić bazy danych %1 (%2).")
                              .arg(nativePath(file), errnoText(error))
                          + kUnchanged;
         return result;
     }
+    safety.keep();
     syncDirectory(directory);
     pruneSafetyCopies(database);
     result.ok = true;

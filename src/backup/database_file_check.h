@@ -38,8 +38,8 @@ private:
 // what was found, in Polish, in error.
 bool ValidateDatabaseFile(const QString &databaseFile, const TDatabaseLogin &login, QString *error = nullptr);
 
-// True when the file passes ValidateDatabaseFile and the engine then opens it and reads
-// every row of its table FORMS, notes included; otherwise false with the reason in error.
+// True when the file passes ValidateDatabaseFile and holds the program's table FORMS;
+// otherwise false with the reason in error.
 bool IsFormsDatabase(const QString &databaseFile, const TDatabaseLogin &login, QString *error = nullptr);
 
 // The engine's own words about a failure, in Polish: the faults a user meets in their
