@@ -13,6 +13,8 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -72,6 +74,17 @@ void addText(QByteArray &dpb, char tag, const QByteArray &value)
     dpb += char(qMin<qsizetype>(value.size(), 255));
     dpb += value.left(255);
 }
+
+// What the engine counts while it validates, and how a user reads each count.
+const std::pair<unsigned char, const char *> kFaultKinds[] = {
+    {isc_info_page_errors, "błędy stron"},
+    {isc_info_record_errors, "błędy rekordów"},
+    {isc_info_bpage_errors, "błędy stron danych typu blob"},
+    {isc_info_dpage_errors, "błędy stron danych"},
+    {isc_info_ipage_errors, "błędy stron indeksów"},
+    {isc_info_ppage_errors, "błędy stron wskaźników"},
+    {isc_info_tpage_errors, "błędy stron transakcji"},
+};
 
 qint64 littleEndian(const unsigned char *p, int length)
 {
@@ -193,9 +206,10 @@ bool ValidateDatabaseFile(const QString &databaseFile, const TDatabaseLogin &log
             *error = DescribeEngineWords(statusWords(library, status));
         return false;
     }
-    const char items[] = {isc_info_page_errors,  isc_info_record_errors, isc_info_bpage_errors,
-                          isc_info_dpage_errors, isc_info_ipage_errors,  isc_info_ppage_errors,
-                          isc_info_tpage_errors, isc_info_end};
+    char items[std::size(kFaultKinds) + 1];
+    for (size_t i = 0; i < std::size(kFaultKinds); ++i)
+        items[i] = char(kFaultKinds[i].first);
+    items[std::size(kFaultKinds)] = char(isc_info_end);
     std::array<unsigned char, 256> answer{};
     library.info(status, &handle, short(sizeof items), items, short(answer.size()), reinterpret_cast<char *>(answer.data()));
     const bool answered = !(status[0] == 1 && status[1] != 0);
@@ -221,30 +235,9 @@ bool ValidateDatabaseFile(const QString &databaseFile, const TDatabaseLogin &log
         p += length;
         if (count <= 0)
             continue;
-        switch (item) {
-        case isc_info_page_errors:
-            faults << QStringLiteral("błędy stron: %1").arg(count);
-            break;
-        case isc_info_record_errors:
-            faults << QStringLiteral("błędy rekordów: %1").arg(count);
-            break;
-        case isc_info_bpage_errors:
-            faults << QStringLiteral("błędy stron danych typu blob: %1").arg(count);
-            break;
-        case isc_info_dpage_errors:
-            faults << QStringLiteral("błędy stron danych: %1").arg(count);
-            break;
-        case isc_info_ipage_errors:
-            faults << QStringLiteral("błędy stron indeksów: %1").arg(count);
-            break;
-        case isc_info_ppage_errors:
-            faults << QStringLiteral("błędy stron wskaźników: %1").arg(count);
-            break;
-        case isc_info_tpage_errors:
-            faults << QStringLiteral("błędy stron transakcji: %1").arg(count);
-            break;
-        default:
-            break;
+        for (const auto &[kind, words] : kFaultKinds) {
+            if (kind == item)
+                faults << QStringLiteral("%1: %2").arg(QString::fromUtf8(words)).arg(count);
         }
     }
     if (faults.isEmpty())

@@ -1,5 +1,9 @@
 #include "backup_test_support.h"
 
+#include "backup/cabinet_reader.h"
+#include "backup/database_file_check.h"
+#include "backup/stream_cabinet_file_handler.h"
+
 #include "storage/firebird_environment.h"
 
 #include <QDir>
@@ -167,4 +171,35 @@ bool TOtherUser::isOpen() const
 QStringList SafetyCopies(const QString &directory)
 {
     return QDir(directory).entryList({QStringLiteral("*-kopia-*.cab")}, QDir::Files, QDir::Name);
+}
+
+QStringList Leftovers(const QString &directory)
+{
+    return QDir(directory).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QString UnpackArchivedDatabase(const QString &cabinet, const QString &into, QString *why)
+{
+    QDir(into).removeRecursively();
+    QDir().mkpath(into);
+    TStreamCabinetFileHandler handler;
+    TCabinetReader reader;
+    reader.setFileHandler(&handler);
+    const auto contents = reader.Contents(cabinet);
+    if (contents.size() != 1) {
+        if (why)
+            *why = QStringLiteral("archive of %1 files").arg(contents.size());
+        return QString();
+    }
+    reader.Extract(cabinet, into);
+    const QString file = into + u'/' + contents.first().Name;
+    return ValidateDatabaseFile(file, TDatabaseLogin(), why) ? file : QString();
+}
+
+void TBackupFixture::SetUp()
+{
+    QDir().mkpath(dir.file(QStringLiteral("dane")));
+    QDir().mkpath(dir.file(QStringLiteral("kopie")));
+    database = dir.file(QStringLiteral("dane/firma.gdb"));
+    ASSERT_TRUE(MakeDatabase(database));
 }

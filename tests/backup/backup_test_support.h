@@ -2,8 +2,12 @@
 // Databases for the backup tests: made from the shipped empty one, with documents written
 // and read through connections of their own that are closed again at once.
 
+#include "test_support.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -34,3 +38,18 @@ private:
 
 // The safety copies a restore left beside the database.
 QStringList SafetyCopies(const QString &directory);
+// Files whose names say a run left them behind: temporary cabinets, unpacking directories.
+QStringList Leftovers(const QString &directory);
+// The database an archive holds, unpacked into a directory of its own and validated by
+// the engine: its path, or "" with the reason in why.
+QString UnpackArchivedDatabase(const QString &cabinet, const QString &into, QString *why = nullptr);
+
+// A database "dane/firma.gdb" made anew for each test, and a folder "kopie" for archives.
+class TBackupFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    TTestDir dir;
+    QString database;
+};

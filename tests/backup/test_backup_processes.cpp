@@ -111,43 +111,21 @@ private:
 };
 
 // The document IDs of the database in an archive; empty when it is no valid database.
-QList<int> archivedIDs(const QString &cabinet, const QString &into, QString *words = nullptr)
+QList<int> archivedIDs(const QString &cabinet, const QString &into, QString *why = nullptr)
 {
-    QDir(into).removeRecursively();
-    QDir().mkpath(into);
-    TStreamCabinetFileHandler handler;
-    TCabinetReader reader;
-    reader.setFileHandler(&handler);
-    reader.Extract(cabinet, into);
-    const QStringList files = QDir(into).entryList(QDir::Files);
-    if (files.size() != 1)
-        return {};
-    const QString file = into + u'/' + files.first();
-    if (!ValidateDatabaseFile(file, TDatabaseLogin(), words))
-        return {};
-    return DocumentIDs(file);
+    const QString file = UnpackArchivedDatabase(cabinet, into, why);
+    return file.isEmpty() ? QList<int>() : DocumentIDs(file);
 }
 
-QStringList hiddenEntries(const QString &directory)
-{
-    return QDir(directory).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-class BackupProcesses : public ::testing::Test
+class BackupProcesses : public TBackupFixture
 {
 protected:
     void SetUp() override
     {
-        QDir().mkpath(dir.file(QStringLiteral("dane")));
-        QDir().mkpath(dir.file(QStringLiteral("kopie")));
-        database = dir.file(QStringLiteral("dane/firma.gdb"));
-        ASSERT_TRUE(MakeDatabase(database));
+        TBackupFixture::SetUp();
         // Large enough (about 15 MB) that a run takes a while for the others to meet.
         ASSERT_TRUE(AddDocuments(database, 6000, 2000));
     }
-
-    TTestDir dir;
-    QString database;
 };
 
 } // namespace
@@ -255,8 +233,8 @@ TEST_F(BackupProcesses, RunsKilledAtRandomMomentsLeaveNothingThatTheNextRunKeeps
         EXPECT_TRUE(ValidateDatabaseFile(database, TDatabaseLogin(), &words)) << words.toStdString();
         EXPECT_EQ(DocumentIDs(database), documents);
         timed(args);
-        EXPECT_EQ(hiddenEntries(target), QStringList()) << args.first().toStdString();
-        EXPECT_EQ(hiddenEntries(data), QStringList()) << args.first().toStdString();
+        EXPECT_EQ(Leftovers(target), QStringList()) << args.first().toStdString();
+        EXPECT_EQ(Leftovers(data), QStringList()) << args.first().toStdString();
         EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral(".delta"))) << args.first().toStdString();
     }
     EXPECT_EQ(DocumentIDs(database), documents);

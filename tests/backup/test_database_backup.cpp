@@ -59,19 +59,9 @@ TDatabaseState stateOf(const QString &database)
 // The documents of the database an archive holds, unpacked into a directory of its own.
 QStringList ArchivedDocuments(const QString &cabinet, const QString &into)
 {
-    QDir().mkpath(into);
-    TStreamCabinetFileHandler handler;
-    TCabinetReader reader;
-    reader.setFileHandler(&handler);
-    const auto contents = reader.Contents(cabinet);
-    if (contents.size() != 1)
-        return {QStringLiteral("archive of %1 files").arg(contents.size())};
-    reader.Extract(cabinet, into);
-    const QString file = into + u'/' + contents.first().Name;
-    QString words;
-    if (!ValidateDatabaseFile(file, TDatabaseLogin(), &words))
-        return {QStringLiteral("invalid: ") + words};
-    return DocumentValues(file);
+    QString why;
+    const QString file = UnpackArchivedDatabase(cabinet, into, &why);
+    return file.isEmpty() ? QStringList{QStringLiteral("invalid: ") + why} : DocumentValues(file);
 }
 
 // Clears part of a leaf page of one of the table FORMS' indexes, as a copy of a file being
@@ -100,21 +90,12 @@ bool DamageAnIndexPageOfForms(const QString &database)
     return false;
 }
 
-// Files whose names say a run left them behind: temporary cabinets, unpacking directories.
-QStringList leftovers(const QString &directory)
-{
-    return QDir(directory).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-class DatabaseBackup : public ::testing::Test
+class DatabaseBackup : public TBackupFixture
 {
 protected:
     void SetUp() override
     {
-        QDir().mkpath(dir.file(QStringLiteral("dane")));
-        QDir().mkpath(dir.file(QStringLiteral("kopie")));
-        database = dir.file(QStringLiteral("dane/firma.gdb"));
-        ASSERT_TRUE(MakeDatabase(database));
+        TBackupFixture::SetUp();
         ASSERT_GT(AddDocument(database, QStringLiteral("1=stare")), 0);
     }
     void TearDown() override { SetNowForTesting(QDateTime()); }
@@ -131,9 +112,6 @@ protected:
         b.setDatabaseFile(database);
         return b.Restore(source);
     }
-
-    TTestDir dir;
-    QString database;
 };
 
 } // namespace
@@ -149,7 +127,7 @@ TEST_F(DatabaseBackup, BackupWritesACabinetNamedAfterTheDatabaseHoldingIt)
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(result.message, QStringLiteral("Archiwizacja danych zakończona!"));
     EXPECT_EQ(result.cabinet, dir.file(QStringLiteral("kopie/forms.cab")));
-    EXPECT_EQ(leftovers(dir.file(QStringLiteral("kopie"))), QStringList());
+    EXPECT_EQ(Leftovers(dir.file(QStringLiteral("kopie"))), QStringList());
 
     TStreamCabinetFileHandler handler;
     TCabinetReader reader;
@@ -179,7 +157,7 @@ TEST_F(DatabaseBackup, RestoreBringsBackTheArchivedDocumentsAndKeepsTheCurrentOn
     EXPECT_EQ(result.cabinet, safety);
     EXPECT_TRUE(result.message.contains(safety)) << result.message.toStdString();
     EXPECT_EQ(DocumentValues(database), QStringList{QStringLiteral("1=stare")});
-    EXPECT_EQ(leftovers(dir.file(QStringLiteral("dane"))), QStringList());
+    EXPECT_EQ(Leftovers(dir.file(QStringLiteral("dane"))), QStringList());
 
     // The safety copy holds the data as it was before the restore.
     TStreamCabinetFileHandler handler;
@@ -252,7 +230,7 @@ TEST_F(DatabaseBackup, ASourceThatHoldsNoUsableDatabaseLeavesTheCurrentOneUntouc
         EXPECT_FALSE(result.message.contains(QStringLiteral("I/O error"))) << c.what << ": " << result.message.toStdString();
         EXPECT_FALSE(result.message.contains(QStringLiteral("Error while"))) << c.what;
         EXPECT_TRUE(stateOf(database) == before) << c.what;
-        EXPECT_EQ(leftovers(dir.file(QStringLiteral("dane"))), QStringList()) << c.what;
+        EXPECT_EQ(Leftovers(dir.file(QStringLiteral("dane"))), QStringList()) << c.what;
     }
     EXPECT_EQ(DocumentValues(database), (QStringList{QStringLiteral("1=stare"), QStringLiteral("1=nowe")}));
 }
@@ -317,7 +295,7 @@ TEST_F(DatabaseBackup, AnArchiveWhoseDatabaseFailsValidationIsRefused)
     EXPECT_TRUE(result.message.contains(QStringLiteral("Dane nie zostały zmienione")));
     EXPECT_TRUE(stateOf(database) == before);
     EXPECT_EQ(SafetyCopies(dir.file(QStringLiteral("dane"))), QStringList()) << "a refusal keeps no safety copy";
-    EXPECT_EQ(leftovers(dir.file(QStringLiteral("dane"))), QStringList());
+    EXPECT_EQ(Leftovers(dir.file(QStringLiteral("dane"))), QStringList());
     // A sound database of the same documents passes.
     EXPECT_TRUE(ValidateDatabaseFile(database, TDatabaseLogin(), &words)) << words.toStdString();
 }
@@ -466,7 +444,7 @@ TEST_F(DatabaseBackup, TheNextRunRemovesWhatKilledRunsLeftAndNothingOfALivingOne
 
     const TBackupResult b = backup(target);
     ASSERT_TRUE(b.ok) << b.message.toStdString();
-    EXPECT_EQ(leftovers(target), QStringList{QStringLiteral(".firma.cab.living")});
+    EXPECT_EQ(Leftovers(target), QStringList{QStringLiteral(".firma.cab.living")});
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral(".delta")));
     const QStringList both{QStringLiteral("1=stare"), QStringLiteral("1=w trybie archiwizacji")};
     EXPECT_EQ(ArchivedDocuments(b.cabinet, dir.file(QStringLiteral("out"))), both);
@@ -476,7 +454,7 @@ TEST_F(DatabaseBackup, TheNextRunRemovesWhatKilledRunsLeftAndNothingOfALivingOne
     ASSERT_GT(AddDocument(database, QStringLiteral("1=znowu")), 0);
     const TBackupResult r = restore(target);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(leftovers(data), QStringList());
+    EXPECT_EQ(Leftovers(data), QStringList());
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral(".delta")));
     EXPECT_EQ(DocumentValues(database), both);
     // What was saved in backup mode reached the safety copy.
@@ -535,7 +513,7 @@ TEST_F(DatabaseBackup, ATargetThatIsMissingReadOnlyOrFullFailsClearlyAndKeepsThe
     EXPECT_EQ(type, EFBIG);
     EXPECT_TRUE(words.startsWith(QStringLiteral("plik nie mieści się na nośniku"))) << words.toStdString();
     EXPECT_EQ(readAll(dir.file(QStringLiteral("kopie/firma.cab"))), older);
-    EXPECT_EQ(leftovers(target), QStringList());
+    EXPECT_EQ(Leftovers(target), QStringList());
 }
 
 TEST_F(DatabaseBackup, TheDatabaseModuleIsClosedForTheRunAndOpenAgainAfterwardsHoweverItEnds)
