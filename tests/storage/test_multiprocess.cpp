@@ -163,7 +163,7 @@ TEST(FormsProcesses, AProcessThatCannotShareGetsAPolishMessage)
         db.Open();
         FAIL() << "opened a database held exclusively by another process";
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(U("jest otwarta przez inny program"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(U("jest w tej chwili zajęta"))) << e.message().toStdString();
     }
     EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(db.NewDocument());
