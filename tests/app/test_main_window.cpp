@@ -21,10 +21,12 @@
 #include "printing/printers.h"
 
 #include "fake_desktop.h"
+#include "help_links.h"
 #include "test_support.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -299,11 +303,7 @@ TEST_F(MainWindow, HelpLinkRunsItsCommand)
     QApplication::processEvents();
     QTextBrowser *b = help->browser();
     // Click the link where the page shows it.
-    QPoint at;
-    for (int y = 2; y < 60 && at.isNull(); y += 2)
-        for (int x = 2; x < 200 && at.isNull(); x += 2)
-            if (!b->anchorAt(QPoint(x, y)).isEmpty())
-                at = QPoint(x, y);
+    const QPoint at = LinkPosition(b);
     ASSERT_FALSE(at.isNull());
     QTest::mouseClick(b->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_TRUE(findItem(w->tree(), QStringLiteral("Dokumenty  >"))->isExpanded());
@@ -809,11 +809,13 @@ TEST_F(HelpView, ActRunStartsAProgramFromTheInstallation)
     TfrmHelp help(nullptr, &links);
     const QString program = dir.write(QStringLiteral("narzedzia/prog"), "");
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    help.Navigate(QStringLiteral("action:actRun, %APPPATH%\\Narzedzia\\Prog , --pomoc tak"));
+    const QString link = QStringLiteral("action:actRun, %APPPATH%\\Narzedzia\\Prog , --pomoc tak");
+    dir.write(QStringLiteral("help/program.html"), "<html><body><a href=\"" + link.toUtf8() + "\">uruchom</a></body></html>");
+    ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\program.html")));
     EXPECT_EQ(desktop.started, QStringList{program + QStringLiteral("|--pomoc,tak|")});
     EXPECT_EQ(help.actRun()->Hint(), QString());
-    EXPECT_EQ(help.addressEdit()->text(), QStringLiteral("action:actRun, %APPPATH%\\Narzedzia\\Prog , --pomoc tak"));
-    EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/empty.html")));
+    EXPECT_EQ(help.addressEdit()->text(), link);
+    EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/program.html")));
 }
 
 TEST_F(HelpView, UpperCasePrefixIsInterceptedButRunsNothing)
@@ -823,11 +825,154 @@ TEST_F(HelpView, UpperCasePrefixIsInterceptedButRunsNothing)
     TAction a(QStringLiteral("actZrob"), QStringLiteral("x"), nullptr);
     QObject::connect(&a, &QAction::triggered, [&] { ++runs; });
     links.RegisterAction(&a);
-    help.Navigate(QStringLiteral("ACTION:actZrob"));
+    dir.write(QStringLiteral("help/wielkie.html"), "<html><body><a href=\"ACTION:actZrob\">zrob</a></body></html>");
+    dir.write(QStringLiteral("help/male.html"), "<html><body><a href=\"  action:actZrob\">zrob</a></body></html>");
+    ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\wielkie.html")));
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/empty.html")));
-    help.Navigate(QStringLiteral("  action:actZrob"));
+    EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/wielkie.html")));
+    ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\male.html")));
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(HelpView, ActionLinksRunOnlyFromTheProgramsOwnHelpPages)
+{
+    TTestDir elsewhere;
+    const QByteArray page = "<html><body><a href=\"action:actZrob,tak\">zrob</a></body></html>";
+    elsewhere.write(QStringLiteral("obca.html"), page);
+    dir.write(QStringLiteral("help/wlasna.html"), page);
+    dir.write(QStringLiteral("help/podrozdzial/wlasna.html"), page);
+    // In the program directory, but not among its help pages.
+    dir.write(QStringLiteral("Pomoc/linki.html"), page);
+    // A page of the help folder that is a link to a page from elsewhere.
+    ASSERT_TRUE(QFile::link(elsewhere.file(QStringLiteral("obca.html")), dir.file(QStringLiteral("help/dolaczona.html"))));
+
+    enum TRoute { viaLink, viaAddressField, viaFileName };
+    const struct
+    {
+        const char *name;
+        TRoute route;
+        QString where; // the page with the link, or the address given
+        bool runs;
+    } cases[] = {
+        {"a link of a help page", viaLink, QStringLiteral("help\\wlasna.html"), true},
+        {"a link of a help page in a subfolder", viaLink, QStringLiteral("help/podrozdzial/wlasna.html"), true},
+        {"a link of a page from elsewhere", viaLink, elsewhere.file(QStringLiteral("obca.html")), false},
+        {"a link of a page from elsewhere reached through ..",
+         viaLink, QStringLiteral("help/../../") + QDir(elsewhere.path()).dirName() + QStringLiteral("/obca.html"), false},
+        {"a link of a page beside the help folder", viaLink, QStringLiteral("pomoc\\linki.html"), false},
+        {"a link of a page the help folder only links to", viaLink, QStringLiteral("help\\dolaczona.html"), false},
+        {"typed into the address field", viaAddressField, QStringLiteral("action:actZrob,tak"), false},
+        {"assigned to FileName", viaFileName, QStringLiteral("action:actZrob,tak"), false},
+        {"assigned to FileName with an address inside", viaFileName, QStringLiteral("action:actZrob,https://example.org/"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        TAction a(QStringLiteral("actZrob"), QStringLiteral("x"), nullptr);
+        QObject::connect(&a, &QAction::triggered, [&] { ++runs; });
+        TfrmHelp help(nullptr, &links);
+        links.RegisterAction(&a);
+        switch (c.route) {
+        case viaLink:
+            ASSERT_TRUE(ClickLink(help, c.where)) << c.where.toStdString();
+            break;
+        case viaAddressField:
+            help.setAddressVisible(true);
+            help.show();
+            help.addressEdit()->setText(c.where);
+            QTest::mouseClick(help.findChild<QToolButton *>(QStringLiteral("btnGo")), Qt::LeftButton);
+            break;
+        case viaFileName:
+            PropertyText::setFromText(&help, QStringLiteral("FileName"), c.where);
+            break;
+        }
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+        // Whatever happened, the link led nowhere else.
+        EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.join(u' ').toStdString();
+    }
+}
+
+TEST_F(HelpView, ActRunStartsOnlyWhatTheInstallationBrought)
+{
+    TTestDir elsewhere;
+    const QString program = dir.write(QStringLiteral("narzedzia/prog"), "");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    const QString foreign = elsewhere.write(QStringLiteral("pobrany"), "#!/bin/sh\n");
+    QFile::setPermissions(foreign, QFile::permissions(foreign) | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), dir.file(QStringLiteral("narzedzia/powloka"))));
+    const struct
+    {
+        QString parameter;
+        QString started; // "" when nothing may start
+    } cases[] = {
+        {QStringLiteral("%apppath%\\narzedzia\\prog,--pomoc"), program + QStringLiteral("|--pomoc|")},
+        {QStringLiteral("/bin/sh,-c \"touch /tmp/x\""), QString()},
+        {foreign, QString()},
+        {QStringLiteral("%apppath%\\..\\") + QDir(elsewhere.path()).dirName() + QStringLiteral("\\pobrany"), QString()},
+        {QStringLiteral("%apppath%\\narzedzia\\powloka,-c \"touch /tmp/x\""), QString()},
+        {QStringLiteral("%apppath%\\narzedzia\\brak"), QString()},
+        {QStringLiteral("https://example.org/"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.parameter.toStdString());
+        desktop.started.clear();
+        desktop.urls.clear();
+        const QString link = QStringLiteral("action:actRun,") + c.parameter;
+        dir.write(QStringLiteral("help/program.html"),
+                  "<html><body><a href=\"" + link.toHtmlEscaped().toUtf8() + "\">uruchom</a></body></html>");
+        TfrmHelp help(nullptr, &links);
+        ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\program.html")));
+        EXPECT_EQ(desktop.started, c.started.isEmpty() ? QStringList() : QStringList{c.started});
+        EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.join(u' ').toStdString();
+    }
+}
+
+TEST(InstalledHelp, EveryCommandLinkOfTheInstalledPagesWorks)
+{
+    // The help pages as the build installs them beside the program.
+    const QString appDir = qEnvironmentVariable("PAPYRA_APPDIR");
+    ASSERT_FALSE(appDir.isEmpty());
+    SetAppDirForTesting(appDir);
+    TFakeDesktop desktop;
+    TActionLinkHandler links;
+    std::map<QString, int> runs;
+    std::vector<std::unique_ptr<TAction>> commands;
+    for (const char *name : {"actPrinterSetup", "actFileExecute", "actExit"}) {
+        commands.push_back(std::make_unique<TAction>(QString::fromLatin1(name), QString(), nullptr));
+        QObject::connect(commands.back().get(), &QAction::triggered, [&runs, name] { ++runs[QString::fromLatin1(name)]; });
+        links.RegisterAction(commands.back().get());
+    }
+    const QDir help(appDir + QStringLiteral("/help"));
+    const QRegularExpression href(QStringLiteral("href=\"(action:[^\"]*)\""));
+    QStringList followed;
+    for (const QString &name : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile file(help.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = href.globalMatch(text); m.hasNext();) {
+            const QString link = m.next().captured(1);
+            SCOPED_TRACE((name + u' ' + link).toStdString());
+            runs.clear();
+            desktop.urls.clear();
+            desktop.started.clear();
+            TfrmHelp view(nullptr, &links);
+            ASSERT_TRUE(ClickLink(view, QStringLiteral("help\\") + name, link));
+            if (link.startsWith(QLatin1String("action:actRun,"))) {
+                // The page it names opens in the desktop's browser.
+                EXPECT_EQ(desktop.urls.size() + desktop.started.size(), 1);
+                EXPECT_TRUE(runs.empty());
+            } else {
+                const QString command = link.mid(7).section(u',', 0, 0).trimmed();
+                EXPECT_EQ(runs[command], 1);
+            }
+            followed << link.section(u',', 0, 0);
+        }
+    }
+    followed.removeDuplicates();
+    followed.sort();
+    EXPECT_EQ(followed, QStringList({QStringLiteral("action:actExit"), QStringLiteral("action:actFileExecute"),
+                                     QStringLiteral("action:actPrinterSetup"), QStringLiteral("action:actRun")}));
+    SetAppDirForTesting(QString());
 }
 
 TEST_F(HelpView, AbsolutePathsAreTakenAsTheyAre)
@@ -877,11 +1022,7 @@ TEST_F(HelpView, AbsolutePathsAreTakenAsTheyAre)
             help.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
             QTextBrowser *b = help.browser();
-            QPoint at;
-            for (int y = 2; y < 60 && at.isNull(); y += 2)
-                for (int x = 2; x < 200 && at.isNull(); x += 2)
-                    if (!b->anchorAt(QPoint(x, y)).isEmpty())
-                        at = QPoint(x, y);
+            const QPoint at = LinkPosition(b);
             ASSERT_FALSE(at.isNull()) << c.address.toStdString();
             QTest::mouseClick(b->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             break;

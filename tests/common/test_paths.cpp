@@ -45,6 +45,32 @@ TEST(CopyFileToDir, CopiesAndOverwritesTheNamesake)
     EXPECT_FALSE(CopyFileToDir(source, dir.file(QStringLiteral("nodir"))));
 }
 
+TEST(PathResolver, InsideAFolderOnceLinksAreFollowed)
+{
+    TTestDir dir, elsewhere;
+    dir.write(QStringLiteral("Pomoc/strona.html"), "x");
+    dir.write(QStringLiteral("Pomoc-stare/strona.html"), "x");
+    const QString foreign = elsewhere.write(QStringLiteral("obca.html"), "x");
+    ASSERT_TRUE(QFile::link(foreign, dir.file(QStringLiteral("Pomoc/dowiazanie.html"))));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("Pomoc")), elsewhere.file(QStringLiteral("skrot"))));
+    const QString folder = dir.file(QStringLiteral("Pomoc"));
+    const struct
+    {
+        QString path;
+        bool inside;
+    } cases[] = {
+        {dir.file(QStringLiteral("Pomoc/strona.html")), true},
+        {elsewhere.file(QStringLiteral("skrot/strona.html")), true}, // a link to the folder leads into it
+        {dir.file(QStringLiteral("Pomoc/../Pomoc-stare/strona.html")), false},
+        {dir.file(QStringLiteral("Pomoc-stare/strona.html")), false}, // a name that only begins the same
+        {dir.file(QStringLiteral("Pomoc/dowiazanie.html")), false},
+        {dir.file(QStringLiteral("Pomoc/brak.html")), false},
+        {folder, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsPathInside(c.path, folder), c.inside) << c.path.toStdString();
+}
+
 TEST(AppPaths, DirectoriesEndWithASeparator)
 {
     EXPECT_TRUE(AppDir().endsWith(QLatin1Char('/')));
