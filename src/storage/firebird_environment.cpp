@@ -2,6 +2,7 @@
 
 #include "common/app_paths.h"
 #include "common/path_resolver.h"
+#include "common/private_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -215,8 +216,9 @@ bool CreateDatabaseFromTemplate(const QString &target, QString *message, bool ov
         QFile::remove(part);
         return fail(QStringLiteral("Nie można utworzyć bazy danych „%1”.").arg(fileName));
     }
-    // The copy keeps the template's read-only bits on some installations.
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    // The copy would keep the template's bits (read-only, or readable by everyone); the
+    // documents it will hold are the user's alone.
+    QFile::setPermissions(part, kPrivateFileMode);
     if (!overwrite) {
         // link() never replaces: of two processes creating the database at once, one wins
         // and the other opens what the winner made.

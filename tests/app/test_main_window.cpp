@@ -16,9 +16,12 @@
 #include "forms/form_creator.h"
 #include "forms/xml_parser.h"
 #include "forms/form_factory.h"
+#include "editors/ui/rtf_editor_panel.h"
 #include "printing/print_engine.h"
 #include "printing/print_setup.h"
 #include "printing/printers.h"
+#include "printing/script_printer.h"
+#include "storage/firebird_environment.h"
 
 #include "fake_desktop.h"
 #include "help_links.h"
@@ -38,6 +41,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -564,6 +569,113 @@ TEST_F(MainWindow, CompanyDirectoryPerCompany)
     EXPECT_EQ(DialogSeam::shownBoxes()[0].caption, QStringLiteral("Uwaga!"));
     EXPECT_EQ(db.path, QStringLiteral("/standard"));
     EXPECT_EQ(db.opens.last(), QStringLiteral("/standard"));
+}
+
+// Every file the program writes that holds documents or credentials is the user's alone
+// under the usual umask, a file written over one that others could read too; the folders
+// it makes for them are 0700.
+TEST_F(MainWindow, FilesOfDocumentsAndCredentialsAreTheUsersAlone)
+{
+    const mode_t savedMask = ::umask(022);
+    const QByteArray savedConfigDir = qgetenv("PAPYRA_CONFIG_DIR");
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const auto readableByOthers = [&](const QString &path) {
+        const QString file = dir.write(path, "stare");
+        QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther);
+        return file;
+    };
+    // The installed empty database, readable by everyone as installations have it.
+    const QString emptyDatabase = readableByOthers(QStringLiteral("empty.gdb"));
+    std::vector<std::pair<QString, int>> written; // path, expected mode
+
+    // The configuration folder and the registry with the database password.
+    qputenv("PAPYRA_CONFIG_DIR", dir.file(QStringLiteral("konfiguracja/Zelto")).toUtf8());
+    const QString configDir = ConfigDir();
+    written.emplace_back(dir.file(QStringLiteral("konfiguracja")), 0700);
+    written.emplace_back(configDir, 0700);
+    {
+        TVarkoConfig settings(nullptr, configDir + QStringLiteral("registry.ini"));
+        settings.setDatabasePassword(QStringLiteral("tajne"));
+        ASSERT_TRUE(settings.Save());
+        written.emplace_back(configDir + QStringLiteral("registry.ini"), 0600);
+    }
+    {
+        // A registry in a folder that is not there yet, and one written by an older version.
+        TVarkoConfig settings(nullptr, dir.file(QStringLiteral("nowy/Zelto/registry.ini")));
+        settings.setDatabasePassword(QStringLiteral("tajne"));
+        ASSERT_TRUE(settings.Save());
+        written.emplace_back(dir.file(QStringLiteral("nowy")), 0700);
+        written.emplace_back(dir.file(QStringLiteral("nowy/Zelto/registry.ini")), 0600);
+        TVarkoConfig older(nullptr, readableByOthers(QStringLiteral("stary/registry.ini")));
+        older.setDatabasePassword(QStringLiteral("tajne"));
+        ASSERT_TRUE(older.Save());
+        written.emplace_back(dir.file(QStringLiteral("stary/registry.ini")), 0600);
+    }
+
+    // The default database of an installed program, in a folder of the user's data.
+    qputenv("XDG_DATA_HOME", dir.file(QStringLiteral("dane")).toUtf8());
+    SetAppDirForTesting(dir.path(), true);
+    const QString databaseDir = DefaultDatabaseDir();
+    SetAppDirForTesting(dir.path());
+    ASSERT_EQ(databaseDir, dir.file(QStringLiteral("dane/Zelto/")));
+    written.emplace_back(databaseDir, 0700);
+    ASSERT_TRUE(CreateDatabaseFromTemplate(databaseDir + QStringLiteral("firma.gdb"), nullptr, false));
+    written.emplace_back(databaseDir + QStringLiteral("firma.gdb"), 0600);
+    ASSERT_TRUE(CreateDatabaseFromTemplate(readableByOthers(QStringLiteral("zastapiona.gdb"))));
+    written.emplace_back(dir.file(QStringLiteral("zastapiona.gdb")), 0600);
+
+    // A company's own database, made when the company is chosen.
+    config->setDatabaseCommon(false);
+    auto w = makeWindow();
+    FakeDatabase db;
+    w->setDatabase(&db);
+    dir.write(QStringLiteral("firma1/dane.txt"), "");
+    DialogSeam::presetBoxAnswer(mrYes);
+    config->SelectCompanyDirectory(dir.file(QStringLiteral("firma1")));
+    written.emplace_back(dir.file(QStringLiteral("firma1/firma.gdb")), 0600);
+
+    // A printout to a PDF file, new and written over an older one.
+    const QString script = dir.write(QStringLiteral("druk.scr"), "PAGE 0,0\r\nT=10,10|STR 'PIT-37'\r\n");
+    for (const QString &pdf : {dir.file(QStringLiteral("wydruk.pdf")), readableByOthers(QStringLiteral("stary.pdf"))}) {
+        TScriptPrinter printer;
+        printer.setScriptFile(script);
+        printer.Engine().setOutputMode(TMWPrintObject::omRecordOnly);
+        printer.Engine().setShowProgress(false);
+        printer.Print();
+        ASSERT_TRUE(printer.Engine().WritePdf(pdf));
+        written.emplace_back(pdf, 0600);
+    }
+
+    // A document's note saved as rich text and printed to a PDF file.
+    {
+        TframeRTFEditor editor;
+        ASSERT_TRUE(editor.SaveFile(dir.file(QStringLiteral("notatka.rtf"))));
+        ASSERT_TRUE(editor.SaveFile(readableByOthers(QStringLiteral("stara.rtf"))));
+        written.emplace_back(dir.file(QStringLiteral("notatka.rtf")), 0600);
+        written.emplace_back(dir.file(QStringLiteral("stara.rtf")), 0600);
+        TPrinterChoice choice;
+        choice.setCurrentPrinter(PdfPrinterName());
+        editor.setPrinterChoice(&choice);
+        DialogSeam::clear();
+        DialogSeam::presetBoxAnswer(mrYes);
+        DialogSeam::presetFileName(dir.file(QStringLiteral("notatka.pdf")));
+        editor.PrintExecute();
+        written.emplace_back(dir.file(QStringLiteral("notatka.pdf")), 0600);
+    }
+
+    for (const auto &[path, expected] : written) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_EQ(FileMode(path), expected) << path.toStdString() << " " << std::oct << FileMode(path);
+    }
+    // What is not the user's own is left as it was.
+    EXPECT_EQ(FileMode(emptyDatabase), 0644);
+
+    ::umask(savedMask);
+    qputenv("PAPYRA_CONFIG_DIR", savedConfigDir);
+    if (savedDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
 TEST_F(MainWindow, UnhandledErrorsGoToTheLogView)

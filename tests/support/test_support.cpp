@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 TTestDir::TTestDir()
     : m_dir(std::make_unique<QTemporaryDir>())
 {
@@ -28,6 +30,12 @@ QString TTestDir::write(const QString &name, const QByteArray &bytes) const
 QString FixturePath(const QString &relative)
 {
     return QStringLiteral(PAPYRA_FIXTURES_DIR "/") + relative;
+}
+
+int FileMode(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 TCliRun RunPapyraCli(const QStringList &args)

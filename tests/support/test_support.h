@@ -24,6 +24,10 @@ private:
 
 QString FixturePath(const QString &relative);
 
+// The permission bits of a file or folder as chmod writes them (0600); -1 when there is
+// none.
+int FileMode(const QString &path);
+
 // One run of build/papyra-cli: exit status (-1 when it crashed or ran past a minute),
 // stdout and stderr (UTF-8).
 struct TCliRun
