@@ -1,5 +1,6 @@
 #include "common/app_paths.h"
 #include "common/path_resolver.h"
+#include "common/regular_file.h"
 #include "test_support.h"
 #include "common/shared_routines.h"
 
@@ -69,6 +70,36 @@ TEST(PathResolver, InsideAFolderOnceLinksAreFollowed)
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsPathInside(c.path, folder), c.inside) << c.path.toStdString();
+}
+
+TEST(RegularFile, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    TTestDir dir;
+    const QString small = dir.write(QStringLiteral("maly.png"), "12345");
+    const QString sparse = dir.write(QStringLiteral("duzy.png"), "");
+    ASSERT_TRUE(QFile::resize(sparse, qint64(64) << 20)); // sparse: it takes no disk
+    dir.write(QStringLiteral("folder/x"), "");
+    TFifo fifo(dir.file(QStringLiteral("rura.png")));
+    const struct
+    {
+        QString path;
+        qint64 limit;
+        QByteArray read; // empty: refused
+    } cases[] = {
+        {small, 5, "12345"},
+        {small, 4, QByteArray()},
+        {sparse, 1024, QByteArray()},
+        {QStringLiteral("/dev/zero"), 1024, QByteArray()},
+        {fifo.path(), 1024, QByteArray()},
+        {dir.file(QStringLiteral("folder")), 1024, QByteArray()},
+        {dir.file(QStringLiteral("brak.png")), 1024, QByteArray()},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes;
+        EXPECT_EQ(ReadRegularFile(c.path, c.limit, bytes), !c.read.isEmpty()) << c.path.toStdString();
+        if (!c.read.isEmpty())
+            EXPECT_EQ(bytes, c.read);
+    }
 }
 
 TEST(AppPaths, DirectoriesEndWithASeparator)
