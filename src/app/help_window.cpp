@@ -33,6 +33,13 @@ QString emptyPage()
     return ResolvePathIn(AppDir(), QStringLiteral("help\\empty.html"));
 }
 
+// Only the help pages installed with the program may run its commands: a page from
+// anywhere else (a mail attachment, a download) is shown, never obeyed.
+bool isOwnHelpPage(const QUrl &page)
+{
+    return page.isLocalFile() && IsPathInside(page.toLocalFile(), ResolvePathIn(AppDir(), QStringLiteral("help")));
+}
+
 } // namespace
 
 THelpBrowser::THelpBrowser(QWidget *parent)
@@ -128,7 +135,7 @@ TfrmHelp::TfrmHelp(QWidget *parent, TActionLinkHandler *links)
 
     m_browser->setOpenLinks(true);
     m_browser->beforeNavigate = [this](const QString &address) {
-        if (!beforeNavigate(address))
+        if (!beforeNavigate(address, isOwnHelpPage(m_browser->source())))
             return false;
         // The browser would take a drive letter for a URL scheme and misses a name written
         // in another case; an absolute path in a page goes the way of a typed address.
@@ -181,11 +188,12 @@ QString TfrmHelp::CurrentAddress() const
     return source.isLocalFile() ? source.toLocalFile() : source.toString();
 }
 
-bool TfrmHelp::beforeNavigate(const QString &address)
+bool TfrmHelp::beforeNavigate(const QString &address, bool fromOwnPage)
 {
     m_address->setText(address);
     if (isActionAddress(address)) {
-        m_links->ExecuteLink(address);
+        if (fromOwnPage)
+            m_links->ExecuteLink(address);
         return false;
     }
     return true;
@@ -193,7 +201,8 @@ bool TfrmHelp::beforeNavigate(const QString &address)
 
 void TfrmHelp::Navigate(const QString &address)
 {
-    if (!beforeNavigate(address))
+    // A typed or assigned address is no link of a page: commands never run from it.
+    if (!beforeNavigate(address, false))
         return;
     const QString trimmed = address.trimmed();
     if (trimmed.contains(QLatin1String("://")) && !trimmed.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {
@@ -246,6 +255,10 @@ void TfrmHelp::actRunExecute()
     file.replace(QLatin1String("%apppath%"), appDir);
     // The name was lower-cased; the resolver finds the file whatever its case.
     file = ResolvePath(file);
+    // Pages start only what the installation brought along, never a program elsewhere on
+    // the machine (a shell with a command line, a file the user downloaded).
+    if (!IsPathInside(file, AppDir()))
+        return;
     Shell::Open(file, arguments);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The help view: HTML pages installed with the program, shown inside the main window. A
-// link "action:..." runs a command of the program instead of navigating (actRun starts
-// another program); every navigation is seen before it happens.
+// link "action:..." on one of the program's own help pages runs a command of the program
+// instead of navigating (actRun starts a program of the installation); on any other page,
+// typed into the address field or assigned to FileName it runs nothing. Every navigation
+// is seen before it happens.
 
 #include "forms/command_action.h"
 #include "forms/container_controls.h"
@@ -60,8 +62,8 @@ public:
     bool AddressVisible() const;
     void setAddressVisible(bool visible);
 
-    // Navigates to an address as the browser would on a link: "action:" addresses go to
-    // the action registry, web addresses to the desktop's browser, files are shown.
+    // Navigates to a typed or assigned address: web addresses go to the desktop's browser,
+    // files are shown, "action:" addresses run nothing.
     void Navigate(const QString &address);
     // What is on show ("" before the first page).
     QString CurrentAddress() const;
@@ -85,7 +87,8 @@ public:
     Q_INVOKABLE void FormShow();
 
 private:
-    bool beforeNavigate(const QString &address);
+    // fromOwnPage: a link of a page in the program's help folder, which may run commands.
+    bool beforeNavigate(const QString &address, bool fromOwnPage);
     void showFile(const QString &path);
 
     QString m_fileName;

@@ -19,6 +19,7 @@
 #include "forms/form_factory.h"
 #include "printing/print_engine.h"
 #include "printing/printers.h"
+#include "storage/firebird_environment.h"
 #include "storage/ui/company_selection_view.h"
 #include "storage/ui/document_database_view.h"
 #include "widgets/form_placement.h"
@@ -537,10 +538,7 @@ void TfrmVarko::CompanyDirectoryChanged()
         }
         ShowNotice(QStringLiteral("Trwa tworzenie bazy danych..."));
         // Failures here show up as the open below failing.
-        CopyFileToDir(AppDir() + QStringLiteral("empty.gdb"), companyDir);
-        const QString copy = ResolvePath(dir + QStringLiteral("empty.gdb"));
-        QFile::remove(dir + m_database->DatabaseFile());
-        QFile::rename(copy, dir + m_database->DatabaseFile());
+        CreateDatabaseFromTemplate(dir + m_database->DatabaseFile());
         HideNotice();
         ShowBox(bkInformation,
                 QStringLiteral("W katalogu firmy ") + name + QStringLiteral("\r\n") + QStringLiteral("utworzono tabelę formularzy."),

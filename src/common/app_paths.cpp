@@ -1,5 +1,6 @@
 #include "app_paths.h"
 
+#include "private_files.h"
 #include "shared_routines.h"
 
 #include <QCoreApplication>
@@ -92,7 +93,8 @@ QString DefaultDatabaseDir()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     const QString dir = base + QStringLiteral("/Zelto");
-    QDir().mkpath(dir);
+    // The documents of the user's companies live here.
+    MakePrivateDirectory(dir);
     return IncludeTrailingBackslash(dir);
 }
 
@@ -136,14 +138,15 @@ QString ConfigDir()
         const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME").trimmed();
         dir = (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : xdg) + QStringLiteral("/Zelto");
     }
-    QDir().mkpath(dir);
+    // The registry kept here holds the database password.
+    MakePrivateDirectory(dir);
     return IncludeTrailingBackslash(dir);
 }
 
-void SetAppDirForTesting(const QString &dir)
+void SetAppDirForTesting(const QString &dir, bool installed)
 {
     // An empty directory goes back to the real one.
     Paths &p = paths();
-    p.installed = false;
+    p.installed = installed;
     p.appDir = dir.isEmpty() ? executableDir(&p.installed) : IncludeTrailingBackslash(dir);
 }

@@ -16,22 +16,23 @@ bool InstalledLayout();
 // Where the document database lives unless the configuration names another directory:
 // the program directory of a build tree, the user's data directory for an installed
 // program, whose data directory the user may not write ($XDG_DATA_HOME/Zelto, else
-// ~/.local/share/Zelto; created on first use).
+// ~/.local/share/Zelto; created on first use, for the user alone).
 QString DefaultDatabaseDir();
 // Where the old system kept its settings files: "/etc/" here.
 QString WindowsDir();
 // The system library directory (where the C library lives).
 QString SystemDir();
 // The user's configuration directory: $PAPYRA_CONFIG_DIR, else $XDG_CONFIG_HOME/Zelto,
-// else ~/.config/Zelto. Created on first use.
+// else ~/.config/Zelto. Created on first use, for the user alone.
 QString ConfigDir();
 // The user's home directory, with "/".
 QString HomeDir();
 
 // Computes the paths now (start-up calls this first); later calls to the getters reuse it.
 void InitAppPaths();
-// For tests: point AppDir somewhere else (empty: the real directory again).
-void SetAppDirForTesting(const QString &dir);
+// For tests: point AppDir somewhere else (empty: the real directory again), taken as the
+// data directory of an installed program when installed is true.
+void SetAppDirForTesting(const QString &dir, bool installed = false);
 // The program directory an executable in exeDir uses (no environment override): exeDir
 // itself when it holds the catalogue "forms.xml" or when exeDir/dataFromBin is no
 // directory, else that directory. Answers installed = true for the latter.

@@ -2,6 +2,7 @@
 
 #include "code_page.h"
 #include "path_resolver.h"
+#include "private_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +72,11 @@ bool TIniFile::save() const
     QSaveFile f(ResolvePath(m_fileName));
     if (!f.open(QIODevice::WriteOnly))
         return false;
+    // The new file takes the mode before any byte is in it.
+    if (m_private && !f.setPermissions(kPrivateFileMode)) {
+        f.cancelWriting();
+        return false;
+    }
     const QByteArray bytes = m_encoding == Utf8 ? text.toUtf8() : Cp1250::encode(text);
     // A write cut short (a full disk, a size limit) shows only here: the buffer takes all
     // the bytes, and committing does not look at how many of them reached the file.

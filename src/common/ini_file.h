@@ -19,6 +19,9 @@ public:
     bool load();
     // Writes the whole file atomically; false when it cannot be written.
     bool save() const;
+    // Files that hold credentials are written for their owner alone (0600), also over a
+    // file that was readable by others before.
+    void setPrivate(bool on) { m_private = on; }
     // Parses text instead of reading the file.
     void parse(const QString &text);
     QString toText() const;
@@ -57,6 +60,7 @@ private:
 
     QString m_fileName;
     Encoding m_encoding;
+    bool m_private = false;
     QList<Line> m_preamble; // lines before the first section
     QList<Section> m_sections;
 };

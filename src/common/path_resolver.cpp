@@ -88,3 +88,14 @@ QString ResolvePath(const QString &path)
 {
     return ResolvePathIn(QString(), path);
 }
+
+bool IsPathInside(const QString &path, const QString &folder)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    QString base = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || base.isEmpty())
+        return false;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return real.startsWith(base);
+}

@@ -15,3 +15,6 @@ bool IsAbsolutePath(const QString &path);
 QString ResolvePath(const QString &path);
 // Like ResolvePath, relative paths taken from baseDir instead.
 QString ResolvePathIn(const QString &baseDir, const QString &path);
+// True when the existing path lies below the existing folder once links are followed on
+// both sides, so neither ".." nor a link leads out of it.
+bool IsPathInside(const QString &path, const QString &folder);

@@ -1,8 +1,8 @@
 #include "registry.h"
 
 #include "app_paths.h"
+#include "private_files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -58,6 +58,8 @@ QString unescapeValue(const QString &stored)
 TRegistry::TRegistry(const QString &storeFile)
     : m_storeFile(storeFile.isEmpty() ? defaultStoreFile() : storeFile), m_ini(m_storeFile, TIniFile::Utf8)
 {
+    // The store holds the database user, password and server.
+    m_ini.setPrivate(true);
 }
 
 QString TRegistry::defaultStoreFile()
@@ -106,7 +108,7 @@ bool TRegistry::openKey(const QString &keyPath, bool canCreate)
         if (!info.isReadable() || !info.isWritable() || !m_ini.load())
             return false;
     } else {
-        if (!QDir().mkpath(info.absolutePath()) || !QFileInfo(info.absolutePath()).isWritable())
+        if (!MakePrivateDirectory(info.absolutePath()) || !QFileInfo(info.absolutePath()).isWritable())
             return false;
         m_ini.parse(QString());
     }
@@ -218,6 +220,7 @@ bool TRegistry::store()
     // wrote since this one read the store are kept. A store that exists but cannot be read
     // is never written over: that would lose every value this object did not set.
     TIniFile fresh(m_storeFile, TIniFile::Utf8);
+    fresh.setPrivate(true);
     bool ok = !QFileInfo::exists(m_storeFile) || fresh.load();
     if (ok) {
         for (const Change &c : std::as_const(m_pending))

@@ -2,6 +2,11 @@
 
 #include "common/app_paths.h"
 #include "common/path_resolver.h"
+#include "common/regular_file.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 
 namespace Vcl {
 
@@ -47,7 +52,17 @@ QPixmap LoadPicture(const QString &file)
     if (file.trimmed().isEmpty())
         return QPixmap();
     const QString path = IsAbsolutePath(file) ? ResolvePath(file) : ResolvePathIn(AppDir(), file);
-    return QPixmap(path);
+    // A layout from outside may name anything: a device, a FIFO, a huge file.
+    constexpr qint64 kMaxPictureFileSize = 32 * 1024 * 1024;
+    constexpr int kMaxPictureMegabytes = 256;
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kMaxPictureFileSize, bytes))
+        return QPixmap();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
+    reader.setAllocationLimit(kMaxPictureMegabytes);
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace Vcl

@@ -1,5 +1,6 @@
 #include "printing/print_engine.h"
 
+#include "common/private_files.h"
 #include "common/user_interface.h"
 #include "printing/printers.h"
 #include "printing/print_fonts.h"
@@ -901,6 +902,9 @@ QPageSize pageSizeOf(TPaperSize paper)
 
 bool TMWPrintObject::WritePdf(const QString &fileName)
 {
+    // A printout holds a document: the file is the user's alone.
+    if (!MakePrivateFile(fileName))
+        return false;
     QPdfWriter writer(fileName);
     constexpr int kPdfDpi = 600;
     writer.setResolution(kPdfDpi);

@@ -177,6 +177,7 @@ void TPrintItems::Clear()
     SqlCollector = -1;
     InTextBlock = false;
     InInclude = false;
+    QueryRowsCut = false;
     ScriptName.clear();
     m_scriptDir.clear();
     m_reportedFiles.clear();
@@ -287,7 +288,9 @@ void TPrintItems::readLines(const QString &text)
         if (!filter.isEmpty()
             && !wrappedFilter.contains(QLatin1Char(',') + QString::number(localPage) + QLatin1Char(',')))
             continue;
-        if (!InInclude && fw == QLatin1String("INCLUDE")) {
+        // Inside an SQL statement INCLUDE is text of the statement: a file read into it
+        // would end up in a string the printout shows.
+        if (!InInclude && SqlCollector < 0 && fw == QLatin1String("INCLUDE")) {
             InInclude = true;
             readFile(trimmed(restOf(t)));
             InInclude = false;

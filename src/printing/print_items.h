@@ -139,6 +139,8 @@ class TPrintItems
 {
 public:
     static constexpr int kSlots = 50;
+    // Rows one SQL query keeps; the rest are not fetched.
+    static constexpr int kMaxQueryRows = 100000;
     static const QString InternalVarBlock; // "INTERNALVAR"
 
     explicit TPrintItems(TMWPrintObject *engine);
@@ -178,6 +180,8 @@ public:
     int SqlCollector = -1; // index of the SQL block command being collected
     bool InTextBlock = false;
     bool InInclude = false;
+    // A query since the last Clear() had more rows than kMaxQueryRows.
+    bool QueryRowsCut = false;
     QStringList Params;
     QString PageFilter;
     QString DataFile;

@@ -828,6 +828,30 @@ int countPlaceholders(const QString &sql)
     return count;
 }
 
+// The first word of a statement, past blanks and comments, in capitals.
+QString leadingKeyword(const QString &sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && sql[j].isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
 } // namespace
 
 void TPrintItems::PrepareQuery(const QString &block, const QString &parameters)
@@ -868,6 +892,17 @@ void TPrintItems::PrepareQuery(const QString &block, const QString &parameters)
     slot->eof = true;
     slot->bof = true;
 
+    // A script reads; it never writes a file (VACUUM INTO), changes a database (ATTACH, then
+    // CREATE or DELETE) or loads code. Only queries are run, and the engine refuses writes
+    // besides.
+    const QString keyword = leadingKeyword(statement);
+    if (keyword != QLatin1String("SELECT") && keyword != QLatin1String("WITH")) {
+        reportDebug(QStringLiteral("SQL:") + blockName,
+                    QStringLiteral("Błąd SQL w bloku ") + blockName
+                        + QStringLiteral(": skrypt wydruku może tylko odczytywać dane (SELECT lub WITH)\n") + statement);
+        return;
+    }
+
     if (m_connection.isEmpty()) {
         m_connection = QStringLiteral("printscript-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -884,7 +919,13 @@ void TPrintItems::PrepareQuery(const QString &block, const QString &parameters)
     // Table files the statement names are read (or attached) before it runs; what cannot be
     // read and what the engine refuses goes to the diagnostic, and the query stays empty.
     QStringList problems;
+    const auto queryOnly = [&db](bool on) {
+        QSqlQuery(db).exec(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
+    };
+    // Table files become tables of the engine before the statement runs read-only.
+    queryOnly(false);
     statement = m_localTables->prepare(statement, [this](const QString &name) { return findFile(name); }, problems);
+    queryOnly(true);
     for (const QString &problem : std::as_const(problems))
         reportDebug(QStringLiteral("SQL:") + blockName + QLatin1Char(':') + problem,
                     QStringLiteral("Błąd SQL w bloku ") + blockName + QStringLiteral(": ") + problem);
@@ -916,8 +957,18 @@ void TPrintItems::PrepareQuery(const QString &block, const QString &parameters)
         fail(query);
         return;
     }
-    while (query.next())
+    // The rows are kept in memory; a query without end (a recursive one) stops at the cap.
+    while (query.next()) {
+        if (slot->rows.size() >= size_t(kMaxQueryRows)) {
+            QueryRowsCut = true;
+            reportDebug(QStringLiteral("SQL:") + blockName + QStringLiteral(":wiersze"),
+                        QStringLiteral("Zapytanie w bloku %1 zwróciło więcej niż %2 wierszy; wzięto pierwsze %2.")
+                            .arg(blockName)
+                            .arg(kMaxQueryRows));
+            break;
+        }
         slot->rows.push_back(query.record());
+    }
     slot->eof = slot->rows.empty();
     slot->bof = true;
 }

@@ -1,6 +1,7 @@
 #include "printing/report_template_engine.h"
 
 #include "common/path_resolver.h"
+#include "common/regular_file.h"
 #include "common/shared_routines.h"
 #include "expressions/expression_tree.h"
 #include "printing/barcode.h"
@@ -449,12 +450,10 @@ bool TReportTemplateEngine::prepareObject(const TTemplateObject &o, TPreparedObj
         if (bytes.isEmpty() && !o.pictureFile.isEmpty()) {
             const QString dir = QFileInfo(m_template.fileName).absolutePath();
             const QString path = ResolvePathIn(dir, o.pictureFile);
-            QFile f(path);
-            if (f.size() > TReportTemplate::kMaxFileSize || !f.open(QIODevice::ReadOnly)) {
+            if (!ReadRegularFile(path, TReportTemplate::kMaxFileSize, bytes)) {
                 error = u"nie można odczytać pliku obrazu %1"_s.arg(o.pictureFile);
                 return false;
             }
-            bytes = f.readAll();
         }
         if (bytes.isEmpty())
             return true;

@@ -186,6 +186,9 @@ QString TScriptPrinter::stopText() const
     case TScriptStop::CallDepth:
         return QStringLiteral("Wydruk niepełny: procedury wywołują się głębiej niż %1 poziomy; głębszych wywołań nie wykonano.")
             .arg(kMaxCallDepth);
+    case TScriptStop::QueryRows:
+        return QStringLiteral("Wydruk niepełny: zapytanie SQL zwróciło więcej niż %1 wierszy; wzięto tylko pierwsze %1.")
+            .arg(TPrintItems::kMaxQueryRows);
     }
     return QString();
 }
@@ -247,6 +250,8 @@ bool TScriptPrinter::run(bool preview)
         ok = false;
     }
     m_status.clear();
+    if (m_items.QueryRowsCut)
+        noteStop(TScriptStop::QueryRows);
     m_items.CloseQueries();
     // The script may end on the very command whose page was refused.
     if (m_engine.pageLimitReached())

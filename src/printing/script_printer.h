@@ -22,6 +22,7 @@ enum class TScriptStop {
     CommandLimit, // kMaxCommands commands were run
     RepeatLimit,  // a repetition asked for more than kMaxRepetitions rounds
     CallDepth,    // procedures called each other deeper than kMaxCallDepth; the deeper calls were skipped
+    QueryRows,    // an SQL query had more rows than TPrintItems::kMaxQueryRows; the rest were left out
 };
 
 class TScriptPrinter : public QObject

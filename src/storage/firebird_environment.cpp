@@ -2,6 +2,7 @@
 
 #include "common/app_paths.h"
 #include "common/path_resolver.h"
+#include "common/private_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -103,18 +104,21 @@ QString cacheBase()
     return base + QStringLiteral("/Zelto");
 }
 
-// Makes (or finds) the copy. Two processes starting at once each build in a private
-// directory and rename it into place; the loser throws its copy away and uses the winner's.
-QString ownRoot(const QString &systemRoot)
+} // namespace
+
+QString FirebirdRootCopy(const QString &systemRoot)
 {
     const QString name = QStringLiteral("firebird-") + rootStamp(systemRoot);
+    // The engine loads its libraries from the copy: a folder anyone else could write (a
+    // name in /tmp made first by another user) would hand them the user's process.
+    QDir().mkpath(QFileInfo(cacheBase()).path());
     QStringList bases{cacheBase(), QDir::tempPath() + QStringLiteral("/papyra-cache-") + QString::number(getuid())};
     for (const QString &base : bases) {
+        if (!FirebirdPrivateDirectory(base))
+            continue;
         const QString root = base + u'/' + name;
         if (looksLikeRoot(root))
             return root;
-        if (!QDir().mkpath(base))
-            continue;
         const QString building = root + QStringLiteral(".tmp-") + QString::number(getpid());
         QDir(building).removeRecursively();
         if (copyTree(systemRoot, building) && writeOwnSettings(building + QStringLiteral("/firebird.conf"))) {
@@ -136,16 +140,14 @@ QString ownRoot(const QString &systemRoot)
     return QString();
 }
 
-bool usableDirectory(const QString &dir)
+bool FirebirdPrivateDirectory(const QString &dir)
 {
     const QByteArray path = QFile::encodeName(dir);
     ::mkdir(path.constData(), 0700);
     struct stat st{};
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()
-           && ::access(path.constData(), W_OK | X_OK) == 0;
+           && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ::access(path.constData(), W_OK | X_OK) == 0;
 }
-
-} // namespace
 
 QString FirebirdSystemRoot()
 {
@@ -163,11 +165,11 @@ QString FirebirdDefaultLockDir()
     const QString runDir = QStringLiteral("/run/user/") + uid;
     if (QFileInfo(runDir).isDir() && ::access(QFile::encodeName(runDir).constData(), W_OK) == 0) {
         const QString dir = runDir + QStringLiteral("/papyra-firebird");
-        if (usableDirectory(dir))
+        if (FirebirdPrivateDirectory(dir))
             return dir;
     }
     const QString dir = QStringLiteral("/tmp/papyra-firebird-") + uid;
-    if (usableDirectory(dir))
+    if (FirebirdPrivateDirectory(dir))
         return dir;
     return QString();
 }
@@ -184,7 +186,7 @@ QString PrepareFirebird()
         if (chosen.isEmpty()) {
             const QString systemRoot = FirebirdSystemRoot();
             if (!systemRoot.isEmpty())
-                chosen = ownRoot(systemRoot);
+                chosen = FirebirdRootCopy(systemRoot);
         }
         if (!chosen.isEmpty())
             qputenv("FIREBIRD", QFile::encodeName(chosen));
@@ -215,8 +217,9 @@ bool CreateDatabaseFromTemplate(const QString &target, QString *message, bool ov
         QFile::remove(part);
         return fail(QStringLiteral("Nie można utworzyć bazy danych „%1”.").arg(fileName));
     }
-    // The copy keeps the template's read-only bits on some installations.
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    // The copy would keep the template's bits (read-only, or readable by everyone); the
+    // documents it will hold are the user's alone.
+    QFile::setPermissions(part, kPrivateFileMode);
     if (!overwrite) {
         // link() never replaces: of two processes creating the database at once, one wins
         // and the other opens what the winner made.

@@ -23,6 +23,14 @@ QString PrepareFirebird();
 QString FirebirdSystemRoot();
 // The per-user lock directory used when FIREBIRD_LOCK is unset.
 QString FirebirdDefaultLockDir();
+// The program's copy of the installed root, made when missing: in $XDG_CACHE_HOME/Zelto
+// (~/.cache/Zelto), else in $TMPDIR/papyra-cache-<uid>; "" when neither folder is the
+// user's own (see FirebirdPrivateDirectory) or the copy fails.
+QString FirebirdRootCopy(const QString &systemRoot);
+// Makes the folder 0700 when missing; true when it is a folder (not a link) of the user's
+// that nobody else may write. The engine's copy, its libraries and its locks live only in
+// such folders.
+bool FirebirdPrivateDirectory(const QString &dir);
 
 // The empty database shipped beside the program.
 QString EmptyDatabaseTemplate();

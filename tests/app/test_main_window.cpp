@@ -16,15 +16,20 @@
 #include "forms/form_creator.h"
 #include "forms/xml_parser.h"
 #include "forms/form_factory.h"
+#include "editors/ui/rtf_editor_panel.h"
 #include "printing/print_engine.h"
 #include "printing/print_setup.h"
 #include "printing/printers.h"
+#include "printing/script_printer.h"
+#include "storage/firebird_environment.h"
 
 #include "fake_desktop.h"
+#include "help_links.h"
 #include "test_support.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +42,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -299,11 +308,7 @@ TEST_F(MainWindow, HelpLinkRunsItsCommand)
     QApplication::processEvents();
     QTextBrowser *b = help->browser();
     // Click the link where the page shows it.
-    QPoint at;
-    for (int y = 2; y < 60 && at.isNull(); y += 2)
-        for (int x = 2; x < 200 && at.isNull(); x += 2)
-            if (!b->anchorAt(QPoint(x, y)).isEmpty())
-                at = QPoint(x, y);
+    const QPoint at = LinkPosition(b);
     ASSERT_FALSE(at.isNull());
     QTest::mouseClick(b->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_TRUE(findItem(w->tree(), QStringLiteral("Dokumenty  >"))->isExpanded());
@@ -566,6 +571,113 @@ TEST_F(MainWindow, CompanyDirectoryPerCompany)
     EXPECT_EQ(db.opens.last(), QStringLiteral("/standard"));
 }
 
+// Every file the program writes that holds documents or credentials is the user's alone
+// under the usual umask, a file written over one that others could read too; the folders
+// it makes for them are 0700.
+TEST_F(MainWindow, FilesOfDocumentsAndCredentialsAreTheUsersAlone)
+{
+    const mode_t savedMask = ::umask(022);
+    const QByteArray savedConfigDir = qgetenv("PAPYRA_CONFIG_DIR");
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const auto readableByOthers = [&](const QString &path) {
+        const QString file = dir.write(path, "stare");
+        QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther);
+        return file;
+    };
+    // The installed empty database, readable by everyone as installations have it.
+    const QString emptyDatabase = readableByOthers(QStringLiteral("empty.gdb"));
+    std::vector<std::pair<QString, int>> written; // path, expected mode
+
+    // The configuration folder and the registry with the database password.
+    qputenv("PAPYRA_CONFIG_DIR", dir.file(QStringLiteral("konfiguracja/Zelto")).toUtf8());
+    const QString configDir = ConfigDir();
+    written.emplace_back(dir.file(QStringLiteral("konfiguracja")), 0700);
+    written.emplace_back(configDir, 0700);
+    {
+        TVarkoConfig settings(nullptr, configDir + QStringLiteral("registry.ini"));
+        settings.setDatabasePassword(QStringLiteral("tajne"));
+        ASSERT_TRUE(settings.Save());
+        written.emplace_back(configDir + QStringLiteral("registry.ini"), 0600);
+    }
+    {
+        // A registry in a folder that is not there yet, and one written by an older version.
+        TVarkoConfig settings(nullptr, dir.file(QStringLiteral("nowy/Zelto/registry.ini")));
+        settings.setDatabasePassword(QStringLiteral("tajne"));
+        ASSERT_TRUE(settings.Save());
+        written.emplace_back(dir.file(QStringLiteral("nowy")), 0700);
+        written.emplace_back(dir.file(QStringLiteral("nowy/Zelto/registry.ini")), 0600);
+        TVarkoConfig older(nullptr, readableByOthers(QStringLiteral("stary/registry.ini")));
+        older.setDatabasePassword(QStringLiteral("tajne"));
+        ASSERT_TRUE(older.Save());
+        written.emplace_back(dir.file(QStringLiteral("stary/registry.ini")), 0600);
+    }
+
+    // The default database of an installed program, in a folder of the user's data.
+    qputenv("XDG_DATA_HOME", dir.file(QStringLiteral("dane")).toUtf8());
+    SetAppDirForTesting(dir.path(), true);
+    const QString databaseDir = DefaultDatabaseDir();
+    SetAppDirForTesting(dir.path());
+    ASSERT_EQ(databaseDir, dir.file(QStringLiteral("dane/Zelto/")));
+    written.emplace_back(databaseDir, 0700);
+    ASSERT_TRUE(CreateDatabaseFromTemplate(databaseDir + QStringLiteral("firma.gdb"), nullptr, false));
+    written.emplace_back(databaseDir + QStringLiteral("firma.gdb"), 0600);
+    ASSERT_TRUE(CreateDatabaseFromTemplate(readableByOthers(QStringLiteral("zastapiona.gdb"))));
+    written.emplace_back(dir.file(QStringLiteral("zastapiona.gdb")), 0600);
+
+    // A company's own database, made when the company is chosen.
+    config->setDatabaseCommon(false);
+    auto w = makeWindow();
+    FakeDatabase db;
+    w->setDatabase(&db);
+    dir.write(QStringLiteral("firma1/dane.txt"), "");
+    DialogSeam::presetBoxAnswer(mrYes);
+    config->SelectCompanyDirectory(dir.file(QStringLiteral("firma1")));
+    written.emplace_back(dir.file(QStringLiteral("firma1/firma.gdb")), 0600);
+
+    // A printout to a PDF file, new and written over an older one.
+    const QString script = dir.write(QStringLiteral("druk.scr"), "PAGE 0,0\r\nT=10,10|STR 'PIT-37'\r\n");
+    for (const QString &pdf : {dir.file(QStringLiteral("wydruk.pdf")), readableByOthers(QStringLiteral("stary.pdf"))}) {
+        TScriptPrinter printer;
+        printer.setScriptFile(script);
+        printer.Engine().setOutputMode(TMWPrintObject::omRecordOnly);
+        printer.Engine().setShowProgress(false);
+        printer.Print();
+        ASSERT_TRUE(printer.Engine().WritePdf(pdf));
+        written.emplace_back(pdf, 0600);
+    }
+
+    // A document's note saved as rich text and printed to a PDF file.
+    {
+        TframeRTFEditor editor;
+        ASSERT_TRUE(editor.SaveFile(dir.file(QStringLiteral("notatka.rtf"))));
+        ASSERT_TRUE(editor.SaveFile(readableByOthers(QStringLiteral("stara.rtf"))));
+        written.emplace_back(dir.file(QStringLiteral("notatka.rtf")), 0600);
+        written.emplace_back(dir.file(QStringLiteral("stara.rtf")), 0600);
+        TPrinterChoice choice;
+        choice.setCurrentPrinter(PdfPrinterName());
+        editor.setPrinterChoice(&choice);
+        DialogSeam::clear();
+        DialogSeam::presetBoxAnswer(mrYes);
+        DialogSeam::presetFileName(dir.file(QStringLiteral("notatka.pdf")));
+        editor.PrintExecute();
+        written.emplace_back(dir.file(QStringLiteral("notatka.pdf")), 0600);
+    }
+
+    for (const auto &[path, expected] : written) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_EQ(FileMode(path), expected) << path.toStdString() << " " << std::oct << FileMode(path);
+    }
+    // What is not the user's own is left as it was.
+    EXPECT_EQ(FileMode(emptyDatabase), 0644);
+
+    ::umask(savedMask);
+    qputenv("PAPYRA_CONFIG_DIR", savedConfigDir);
+    if (savedDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
 TEST_F(MainWindow, UnhandledErrorsGoToTheLogView)
 {
     auto w = makeWindow();
@@ -809,11 +921,13 @@ TEST_F(HelpView, ActRunStartsAProgramFromTheInstallation)
     TfrmHelp help(nullptr, &links);
     const QString program = dir.write(QStringLiteral("narzedzia/prog"), "");
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    help.Navigate(QStringLiteral("action:actRun, %APPPATH%\\Narzedzia\\Prog , --pomoc tak"));
+    const QString link = QStringLiteral("action:actRun, %APPPATH%\\Narzedzia\\Prog , --pomoc tak");
+    dir.write(QStringLiteral("help/program.html"), "<html><body><a href=\"" + link.toUtf8() + "\">uruchom</a></body></html>");
+    ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\program.html")));
     EXPECT_EQ(desktop.started, QStringList{program + QStringLiteral("|--pomoc,tak|")});
     EXPECT_EQ(help.actRun()->Hint(), QString());
-    EXPECT_EQ(help.addressEdit()->text(), QStringLiteral("action:actRun, %APPPATH%\\Narzedzia\\Prog , --pomoc tak"));
-    EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/empty.html")));
+    EXPECT_EQ(help.addressEdit()->text(), link);
+    EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/program.html")));
 }
 
 TEST_F(HelpView, UpperCasePrefixIsInterceptedButRunsNothing)
@@ -823,11 +937,154 @@ TEST_F(HelpView, UpperCasePrefixIsInterceptedButRunsNothing)
     TAction a(QStringLiteral("actZrob"), QStringLiteral("x"), nullptr);
     QObject::connect(&a, &QAction::triggered, [&] { ++runs; });
     links.RegisterAction(&a);
-    help.Navigate(QStringLiteral("ACTION:actZrob"));
+    dir.write(QStringLiteral("help/wielkie.html"), "<html><body><a href=\"ACTION:actZrob\">zrob</a></body></html>");
+    dir.write(QStringLiteral("help/male.html"), "<html><body><a href=\"  action:actZrob\">zrob</a></body></html>");
+    ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\wielkie.html")));
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/empty.html")));
-    help.Navigate(QStringLiteral("  action:actZrob"));
+    EXPECT_EQ(help.CurrentAddress(), dir.file(QStringLiteral("help/wielkie.html")));
+    ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\male.html")));
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(HelpView, ActionLinksRunOnlyFromTheProgramsOwnHelpPages)
+{
+    TTestDir elsewhere;
+    const QByteArray page = "<html><body><a href=\"action:actZrob,tak\">zrob</a></body></html>";
+    elsewhere.write(QStringLiteral("obca.html"), page);
+    dir.write(QStringLiteral("help/wlasna.html"), page);
+    dir.write(QStringLiteral("help/podrozdzial/wlasna.html"), page);
+    // In the program directory, but not among its help pages.
+    dir.write(QStringLiteral("Pomoc/linki.html"), page);
+    // A page of the help folder that is a link to a page from elsewhere.
+    ASSERT_TRUE(QFile::link(elsewhere.file(QStringLiteral("obca.html")), dir.file(QStringLiteral("help/dolaczona.html"))));
+
+    enum TRoute { viaLink, viaAddressField, viaFileName };
+    const struct
+    {
+        const char *name;
+        TRoute route;
+        QString where; // the page with the link, or the address given
+        bool runs;
+    } cases[] = {
+        {"a link of a help page", viaLink, QStringLiteral("help\\wlasna.html"), true},
+        {"a link of a help page in a subfolder", viaLink, QStringLiteral("help/podrozdzial/wlasna.html"), true},
+        {"a link of a page from elsewhere", viaLink, elsewhere.file(QStringLiteral("obca.html")), false},
+        {"a link of a page from elsewhere reached through ..",
+         viaLink, QStringLiteral("help/../../") + QDir(elsewhere.path()).dirName() + QStringLiteral("/obca.html"), false},
+        {"a link of a page beside the help folder", viaLink, QStringLiteral("pomoc\\linki.html"), false},
+        {"a link of a page the help folder only links to", viaLink, QStringLiteral("help\\dolaczona.html"), false},
+        {"typed into the address field", viaAddressField, QStringLiteral("action:actZrob,tak"), false},
+        {"assigned to FileName", viaFileName, QStringLiteral("action:actZrob,tak"), false},
+        {"assigned to FileName with an address inside", viaFileName, QStringLiteral("action:actZrob,https://example.org/"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        TAction a(QStringLiteral("actZrob"), QStringLiteral("x"), nullptr);
+        QObject::connect(&a, &QAction::triggered, [&] { ++runs; });
+        TfrmHelp help(nullptr, &links);
+        links.RegisterAction(&a);
+        switch (c.route) {
+        case viaLink:
+            ASSERT_TRUE(ClickLink(help, c.where)) << c.where.toStdString();
+            break;
+        case viaAddressField:
+            help.setAddressVisible(true);
+            help.show();
+            help.addressEdit()->setText(c.where);
+            QTest::mouseClick(help.findChild<QToolButton *>(QStringLiteral("btnGo")), Qt::LeftButton);
+            break;
+        case viaFileName:
+            PropertyText::setFromText(&help, QStringLiteral("FileName"), c.where);
+            break;
+        }
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+        // Whatever happened, the link led nowhere else.
+        EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.join(u' ').toStdString();
+    }
+}
+
+TEST_F(HelpView, ActRunStartsOnlyWhatTheInstallationBrought)
+{
+    TTestDir elsewhere;
+    const QString program = dir.write(QStringLiteral("narzedzia/prog"), "");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    const QString foreign = elsewhere.write(QStringLiteral("pobrany"), "#!/bin/sh\n");
+    QFile::setPermissions(foreign, QFile::permissions(foreign) | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), dir.file(QStringLiteral("narzedzia/powloka"))));
+    const struct
+    {
+        QString parameter;
+        QString started; // "" when nothing may start
+    } cases[] = {
+        {QStringLiteral("%apppath%\\narzedzia\\prog,--pomoc"), program + QStringLiteral("|--pomoc|")},
+        {QStringLiteral("/bin/sh,-c \"touch /tmp/x\""), QString()},
+        {foreign, QString()},
+        {QStringLiteral("%apppath%\\..\\") + QDir(elsewhere.path()).dirName() + QStringLiteral("\\pobrany"), QString()},
+        {QStringLiteral("%apppath%\\narzedzia\\powloka,-c \"touch /tmp/x\""), QString()},
+        {QStringLiteral("%apppath%\\narzedzia\\brak"), QString()},
+        {QStringLiteral("https://example.org/"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.parameter.toStdString());
+        desktop.started.clear();
+        desktop.urls.clear();
+        const QString link = QStringLiteral("action:actRun,") + c.parameter;
+        dir.write(QStringLiteral("help/program.html"),
+                  "<html><body><a href=\"" + link.toHtmlEscaped().toUtf8() + "\">uruchom</a></body></html>");
+        TfrmHelp help(nullptr, &links);
+        ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\program.html")));
+        EXPECT_EQ(desktop.started, c.started.isEmpty() ? QStringList() : QStringList{c.started});
+        EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.join(u' ').toStdString();
+    }
+}
+
+TEST(InstalledHelp, EveryCommandLinkOfTheInstalledPagesWorks)
+{
+    // The help pages as the build installs them beside the program.
+    const QString appDir = qEnvironmentVariable("PAPYRA_APPDIR");
+    ASSERT_FALSE(appDir.isEmpty());
+    SetAppDirForTesting(appDir);
+    TFakeDesktop desktop;
+    TActionLinkHandler links;
+    std::map<QString, int> runs;
+    std::vector<std::unique_ptr<TAction>> commands;
+    for (const char *name : {"actPrinterSetup", "actFileExecute", "actExit"}) {
+        commands.push_back(std::make_unique<TAction>(QString::fromLatin1(name), QString(), nullptr));
+        QObject::connect(commands.back().get(), &QAction::triggered, [&runs, name] { ++runs[QString::fromLatin1(name)]; });
+        links.RegisterAction(commands.back().get());
+    }
+    const QDir help(appDir + QStringLiteral("/help"));
+    const QRegularExpression href(QStringLiteral("href=\"(action:[^\"]*)\""));
+    QStringList followed;
+    for (const QString &name : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile file(help.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = href.globalMatch(text); m.hasNext();) {
+            const QString link = m.next().captured(1);
+            SCOPED_TRACE((name + u' ' + link).toStdString());
+            runs.clear();
+            desktop.urls.clear();
+            desktop.started.clear();
+            TfrmHelp view(nullptr, &links);
+            ASSERT_TRUE(ClickLink(view, QStringLiteral("help\\") + name, link));
+            if (link.startsWith(QLatin1String("action:actRun,"))) {
+                // The page it names opens in the desktop's browser.
+                EXPECT_EQ(desktop.urls.size() + desktop.started.size(), 1);
+                EXPECT_TRUE(runs.empty());
+            } else {
+                const QString command = link.mid(7).section(u',', 0, 0).trimmed();
+                EXPECT_EQ(runs[command], 1);
+            }
+            followed << link.section(u',', 0, 0);
+        }
+    }
+    followed.removeDuplicates();
+    followed.sort();
+    EXPECT_EQ(followed, QStringList({QStringLiteral("action:actExit"), QStringLiteral("action:actFileExecute"),
+                                     QStringLiteral("action:actPrinterSetup"), QStringLiteral("action:actRun")}));
+    SetAppDirForTesting(QString());
 }
 
 TEST_F(HelpView, AbsolutePathsAreTakenAsTheyAre)
@@ -877,11 +1134,7 @@ TEST_F(HelpView, AbsolutePathsAreTakenAsTheyAre)
             help.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
             QTextBrowser *b = help.browser();
-            QPoint at;
-            for (int y = 2; y < 60 && at.isNull(); y += 2)
-                for (int x = 2; x < 200 && at.isNull(); x += 2)
-                    if (!b->anchorAt(QPoint(x, y)).isEmpty())
-                        at = QPoint(x, y);
+            const QPoint at = LinkPosition(b);
             ASSERT_FALSE(at.isNull()) << c.address.toStdString();
             QTest::mouseClick(b->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             break;

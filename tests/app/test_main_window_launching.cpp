@@ -2,6 +2,7 @@
 // arguments and in which directory.
 
 #include "fake_desktop.h"
+#include "help_links.h"
 
 #include "app/action_links.h"
 #include "app/help_window.h"
@@ -92,7 +93,9 @@ TEST(ShellOpen, ActRunKeepsTheParametersOfADocument)
     TfrmHelp help(nullptr, &links);
 
     // Not a program: the page's application gets the page and the parameters.
-    help.Navigate(QStringLiteral("action:actRun,%apppath%\\strony\\pomoc.html, #rozdzial-2"));
+    dir.write(QStringLiteral("help/linki.html"),
+              "<html><body><a href=\"action:actRun,%apppath%\\strony\\pomoc.html, #rozdzial-2\">pomoc</a></body></html>");
+    ASSERT_TRUE(ClickLink(help, QStringLiteral("help\\linki.html")));
     EXPECT_EQ(desktop.started, QStringList{QStringLiteral("przegladarka|") + page + QStringLiteral(",#rozdzial-2|")});
     EXPECT_TRUE(desktop.urls.isEmpty());
     SetAppDirForTesting(QString());

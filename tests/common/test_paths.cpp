@@ -1,5 +1,6 @@
 #include "common/app_paths.h"
 #include "common/path_resolver.h"
+#include "common/regular_file.h"
 #include "test_support.h"
 #include "common/shared_routines.h"
 
@@ -43,6 +44,62 @@ TEST(CopyFileToDir, CopiesAndOverwritesTheNamesake)
     EXPECT_EQ(QDir(dir.file(QStringLiteral("dst"))).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(CopyFileToDir(dir.file(QStringLiteral("src/none")), dir.file(QStringLiteral("dst"))));
     EXPECT_FALSE(CopyFileToDir(source, dir.file(QStringLiteral("nodir"))));
+}
+
+TEST(PathResolver, InsideAFolderOnceLinksAreFollowed)
+{
+    TTestDir dir, elsewhere;
+    dir.write(QStringLiteral("Pomoc/strona.html"), "x");
+    dir.write(QStringLiteral("Pomoc-stare/strona.html"), "x");
+    const QString foreign = elsewhere.write(QStringLiteral("obca.html"), "x");
+    ASSERT_TRUE(QFile::link(foreign, dir.file(QStringLiteral("Pomoc/dowiazanie.html"))));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("Pomoc")), elsewhere.file(QStringLiteral("skrot"))));
+    const QString folder = dir.file(QStringLiteral("Pomoc"));
+    const struct
+    {
+        QString path;
+        bool inside;
+    } cases[] = {
+        {dir.file(QStringLiteral("Pomoc/strona.html")), true},
+        {elsewhere.file(QStringLiteral("skrot/strona.html")), true}, // a link to the folder leads into it
+        {dir.file(QStringLiteral("Pomoc/../Pomoc-stare/strona.html")), false},
+        {dir.file(QStringLiteral("Pomoc-stare/strona.html")), false}, // a name that only begins the same
+        {dir.file(QStringLiteral("Pomoc/dowiazanie.html")), false},
+        {dir.file(QStringLiteral("Pomoc/brak.html")), false},
+        {folder, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsPathInside(c.path, folder), c.inside) << c.path.toStdString();
+}
+
+TEST(RegularFile, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    TTestDir dir;
+    const QString small = dir.write(QStringLiteral("maly.png"), "12345");
+    const QString sparse = dir.write(QStringLiteral("duzy.png"), "");
+    ASSERT_TRUE(QFile::resize(sparse, qint64(64) << 20)); // sparse: it takes no disk
+    dir.write(QStringLiteral("folder/x"), "");
+    TFifo fifo(dir.file(QStringLiteral("rura.png")));
+    const struct
+    {
+        QString path;
+        qint64 limit;
+        QByteArray read; // empty: refused
+    } cases[] = {
+        {small, 5, "12345"},
+        {small, 4, QByteArray()},
+        {sparse, 1024, QByteArray()},
+        {QStringLiteral("/dev/zero"), 1024, QByteArray()},
+        {fifo.path(), 1024, QByteArray()},
+        {dir.file(QStringLiteral("folder")), 1024, QByteArray()},
+        {dir.file(QStringLiteral("brak.png")), 1024, QByteArray()},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes;
+        EXPECT_EQ(ReadRegularFile(c.path, c.limit, bytes), !c.read.isEmpty()) << c.path.toStdString();
+        if (!c.read.isEmpty())
+            EXPECT_EQ(bytes, c.read);
+    }
 }
 
 TEST(AppPaths, DirectoriesEndWithASeparator)

@@ -554,6 +554,11 @@ TEST(PrintScripts, ARunCutAtABoundSaysWhyInAWarning)
          threeRecords, TScriptStop::None, ""},
         {"a plain script", L({"PAGE 0,0", "T=0,0|STR 'before'", "PAGE 0,0", "T=0,0|STR 'two'"}), {},
          TScriptStop::None, ""},
+        {"an SQL query past its rows",
+         L({"SQL Q", "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 200000) SELECT x FROM n",
+            "ENDPROC", "PAGE 0,0", "T=0,0|STR 'before'", "PREPARESQL Q"}),
+         {}, TScriptStop::QueryRows,
+         "Wydruk niepełny: zapytanie SQL zwróciło więcej niż 100000 wierszy; wzięto tylko pierwsze 100000."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

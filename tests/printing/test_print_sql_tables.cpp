@@ -283,4 +283,131 @@ TEST(PrintSqlTables, AChangedFileIsReadAgain)
     EXPECT_EQ(TextsOf(p.Engine().Dump()), QStringList({u"page 1"_s, u"text 0.00 0.00 \"43\""_s}));
 }
 
+// Whatever a statement tries, the script reads: no file is written, no database changed,
+// and the refusal shows in the diagnostic while the run goes on.
+TEST(PrintSqlTables, StatementsOnlyRead)
+{
+    TTestDir scripts;
+    MakeSqlite(scripts.file(u"baza.sqlite"_s));
+    scripts.write(u"t.csv"_s, "a\n1\n");
+    const QString copy = scripts.file(u"kopia.db"_s);
+    const QString created = scripts.file(u"nowa.db"_s);
+    const QString base = scripts.file(u"baza.sqlite"_s);
+    const auto tablesOfBase = [&] {
+        const QString name = QUuid::createUuid().toString();
+        QStringList tables;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(base);
+            db.open();
+            QSqlQuery q(u"SELECT name || ':' || (SELECT COUNT(*) FROM osoby) FROM sqlite_master ORDER BY name"_s, db);
+            while (q.next())
+                tables << q.value(0).toString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return tables;
+    };
+    const QStringList tablesBefore = tablesOfBase();
+    ASSERT_EQ(tablesBefore.size(), 2);
+
+    const struct
+    {
+        const char *name;
+        QStringList statements; // one SQL block each, prepared in order
+    } cases[] = {
+        {"a copy of the engine's database written anywhere", {u"VACUUM INTO '"_s + copy + u"'"_s}},
+        {"the same behind a comment", {u"/* raport */ VACUUM INTO '"_s + copy + u"'"_s}},
+        {"the same after a query", {u"SELECT 1; VACUUM INTO '"_s + copy + u"'"_s}},
+        {"a database attached for writing, then changed",
+         {u"ATTACH '"_s + base + u"' AS b"_s, u"CREATE TABLE b.nowa (a)"_s, u"DELETE FROM b.osoby"_s}},
+        {"a database created by attaching it", {u"ATTACH '"_s + created + u"' AS n"_s}},
+        {"a database created through a file address", {u"ATTACH 'file:"_s + created + u"?mode=rwc' AS n"_s}},
+        {"the read-only switch turned off", {u"PRAGMA query_only = OFF"_s, u"INSERT INTO t SELECT 5 FROM \"t.csv\""_s}},
+        {"a write behind WITH into a table the script loaded",
+         {u"WITH r AS (SELECT 40 AS a FROM \"t.csv\") INSERT INTO t SELECT a FROM r"_s}},
+        {"a table made in the engine", {u"CREATE TABLE x AS SELECT 1"_s}},
+        {"code loaded from a file", {u"SELECT load_extension('"_s + scripts.file(u"modul.so"_s) + u"')"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogSeam::clear();
+        QStringList lines;
+        QStringList prepare;
+        for (int i = 0; i < c.statements.size(); ++i) {
+            lines << u"SQL W%1"_s.arg(i + 1) << c.statements[i] << u"ENDPROC"_s;
+            prepare << u"PREPARESQL W%1"_s.arg(i + 1);
+        }
+        lines << u"SQL Q1"_s << u"SELECT SUM(a) AS SUMA FROM \"t.csv\""_s << u"ENDPROC"_s << u"PAGE 0,0"_s << prepare
+              << u"PREPARESQL Q1"_s << u"T=0,0|STR Q1:SUMA"_s;
+        const TScriptRun run = RunBeside(scripts, lines, true);
+        // The table file the script reads is as it was.
+        EXPECT_EQ(TextsOf(run.dump), QStringList({u"page 1"_s, u"text 0.00 0.00 \"1\""_s}));
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_FALSE(QFile::exists(created));
+        EXPECT_EQ(tablesOfBase(), tablesBefore);
+        const QStringList boxes = BoxTexts();
+        EXPECT_TRUE(!boxes.isEmpty() && boxes.front().startsWith(u"Błąd SQL w bloku W"_s)) << boxes.join(u'\n').toStdString();
+        QFile::remove(copy);
+        QFile::remove(created);
+    }
+
+    // Queries over the same files still run, the recursive ones of a WITH too.
+    DialogSeam::clear();
+    const TScriptRun read = RunBeside(
+        scripts,
+        {u"SQL Q1"_s, u"/* liczby */ WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 4)"_s,
+         u"SELECT SUM(x) + (SELECT COUNT(*) FROM \"baza.sqlite\".osoby) AS WYNIK FROM n"_s, u"ENDPROC"_s, u"PAGE 0,0"_s,
+         u"PREPARESQL Q1"_s, u"T=0,0|STR Q1:WYNIK"_s},
+        true);
+    EXPECT_EQ(TextsOf(read.dump), QStringList({u"page 1"_s, u"text 0.00 0.00 \"12\""_s}));
+    EXPECT_EQ(BoxTexts(), QStringList());
+}
+
+// INCLUDE within a statement is text of the statement: a file never becomes a string the
+// printout shows. Outside statements INCLUDE reads its file as before.
+TEST(PrintSqlTables, IncludeStaysOutOfStatements)
+{
+    TTestDir scripts;
+    const QString secret = scripts.write(u"tajne.ini"_s, "[Config]\r\nDatabasePassword=haslo-tajne\r\n");
+    scripts.write(u"wspolne.inc"_s, "T=0,5|STR 'wspolne'\r\n");
+    const TScriptRun run = RunBeside(scripts, {u"SQL Q1"_s, u"SELECT '"_s, u"INCLUDE "_s + secret, u"' AS TEKST"_s,
+                                               u"ENDPROC"_s, u"PAGE 0,0"_s, u"PREPARESQL Q1"_s,
+                                               u"T=0,0|STR Q1:TEKST"_s, u"INCLUDE wspolne.inc"_s});
+    EXPECT_FALSE(run.dump.join(u'\n').contains(u"haslo-tajne"_s)) << run.dump.join(u'\n').toStdString();
+    EXPECT_EQ(LinesOf(run.dump, u"text"_s).size(), 2);
+    EXPECT_TRUE(run.dump.contains(u"text 0.00 5.00 \"wspolne\""_s));
+}
+
+// A query keeps at most kMaxQueryRows rows, so a recursion that goes on stops there; the
+// diagnostic and the run's warning say so.
+TEST(PrintSqlTables, AQueryKeepsABoundedNumberOfRows)
+{
+    const int cap = TPrintItems::kMaxQueryRows;
+    const struct
+    {
+        const char *name;
+        qint64 rows; // the statement's rows
+        bool cut;
+    } cases[] = {
+        {"exactly at the cap", cap, false},
+        {"a few past the cap", qint64(cap) + 5, true},
+        {"far past the cap", qint64(cap) * 3, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogSeam::clear();
+        TTestDir scripts;
+        const TScriptRun run = RunBeside(
+            scripts,
+            {u"SQL Q1"_s, u"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) SELECT x AS LICZBA FROM n"_s.arg(c.rows),
+             u"ENDPROC"_s, u"PAGE 0,0"_s, u"PREPARESQL Q1"_s, u"CALL Q1:LAST"_s, u"T=0,0|STR Q1:COUNT+'/'+Q1:LICZBA"_s},
+            true);
+        EXPECT_EQ(TextsOf(run.dump), QStringList({u"page 1"_s, u"text 0.00 0.00 \"%1/%1\""_s.arg(cap)}));
+        const QString diagnostic = u"Zapytanie w bloku Q1 zwróciło więcej niż %1 wierszy; wzięto pierwsze %1."_s.arg(cap);
+        EXPECT_EQ(BoxTexts().contains(diagnostic), c.cut);
+        EXPECT_EQ(run.stop, c.cut ? TScriptStop::QueryRows : TScriptStop::None);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "printing/print_data.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -226,6 +227,47 @@ TEST(ReportTemplate, PreparationFailuresNameTheObject)
         EXPECT_FALSE(engine.PrepareReport());
         EXPECT_TRUE(engine.lastError().contains(c.message)) << engine.lastError().toStdString();
         EXPECT_TRUE(engine.Dump().isEmpty());
+    }
+}
+
+// A picture file a template names is read only when it is a regular file within the size
+// bound: a device or a FIFO stops the print at once with the usual message.
+TEST(ReportTemplate, PictureFilesAreRegularFilesOfBoundedSize)
+{
+    TTestDir dir;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.file(u"logo.png"_s)));
+    const QString large = dir.write(u"duzy.png"_s, "");
+    ASSERT_TRUE(QFile::resize(large, TReportTemplate::kMaxFileSize + 1));
+    TFifo fifo(dir.file(u"rura.png"_s));
+    const struct
+    {
+        QString file;
+        bool printed;
+    } cases[] = {
+        {u"logo.png"_s, true},
+        {u"/dev/null"_s, false},
+        {fifo.path(), false},
+        {u"duzy.png"_s, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString file = dir.write(u"szablon.fr3"_s, templateXml(u"<picture name=\"P\" x=\"10\" y=\"10\" width=\"40\" height=\"30\" file=\""_s
+                                                                           + c.file + u"\"/>"_s));
+        TReportTemplate t;
+        QString error;
+        ASSERT_TRUE(t.load(file, error)) << error.toStdString();
+        TReportTemplateEngine engine;
+        engine.SetTemplate(t);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(engine.PrepareReport(), c.printed);
+        EXPECT_LT(clock.elapsed(), 3000);
+        if (c.printed)
+            EXPECT_EQ(engine.Dump().filter(u"picture "_s).size(), 1);
+        else
+            EXPECT_TRUE(engine.lastError().contains(u"nie można odczytać pliku obrazu "_s + c.file)) << engine.lastError().toStdString();
     }
 }
 

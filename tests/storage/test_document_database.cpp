@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 QString U(const char *text)
@@ -62,6 +64,89 @@ TEST(FormsStorage, TheEngineCopyAndItsLocksAreTheTestRunsOwn)
     EXPECT_TRUE(root.startsWith(runDir + QStringLiteral("/cache/"))) << root.toStdString();
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), runDir + QStringLiteral("/firebird-lock"));
     EXPECT_FALSE(root.startsWith(QDir::homePath() + QStringLiteral("/.cache")));
+}
+
+// The engine's libraries, its copy and its locks live only in folders of the user's own
+// that nobody else may write; anything else under the expected name is refused.
+TEST(FormsStorage, EngineFoldersAreTheUsersOwn)
+{
+    TTestDir dir;
+    const QString link = dir.file(QStringLiteral("dowiazanie"));
+    QDir().mkpath(dir.file(QStringLiteral("cel")));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("cel")), link));
+    const auto folder = [&](const QString &name, QFile::Permissions permissions) {
+        const QString path = dir.file(name);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, permissions);
+        return path;
+    };
+    const auto rwx = [](bool group, bool other) {
+        QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (group)
+            p |= QFile::WriteGroup;
+        if (other)
+            p |= QFile::WriteOther;
+        return p;
+    };
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool usable;
+    } cases[] = {
+        {"missing: made for the user alone", dir.file(QStringLiteral("nowy")), true},
+        {"the user's, others may read", folder(QStringLiteral("czytelny"), rwx(false, false)), true},
+        {"the group may write", folder(QStringLiteral("grupa"), rwx(true, false)), false},
+        {"anyone may write", folder(QStringLiteral("wszyscy"), rwx(true, true)), false},
+        {"a link to a folder of the user's", link, false},
+        {"a file", dir.write(QStringLiteral("plik"), "x"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FirebirdPrivateDirectory(c.path), c.usable) << c.name;
+    EXPECT_EQ(FileMode(dir.file(QStringLiteral("nowy"))), 0700);
+    if (getuid() == 0) {
+        // Another user's folder, however closed.
+        const QString foreign = folder(QStringLiteral("obcy"), rwx(false, false));
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+        EXPECT_FALSE(FirebirdPrivateDirectory(foreign));
+    }
+}
+
+// When the user's cache cannot hold the engine's copy, it goes to a folder in the temporary
+// directory, which is made for the user alone and refused when anyone else may write it (a
+// name another user made first, to plant a library).
+TEST(FormsStorage, TheEngineCopyInTheTemporaryDirectoryIsTheUsersAlone)
+{
+    const QString systemRoot = FirebirdSystemRoot();
+    ASSERT_FALSE(systemRoot.isEmpty());
+    TTestDir dir;
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    // A cache that is a file holds nothing.
+    qputenv("XDG_CACHE_HOME", dir.write(QStringLiteral("pamiec"), "x").toUtf8());
+    qputenv("TMPDIR", dir.path().toUtf8());
+    const QString base = dir.file(QStringLiteral("papyra-cache-") + QString::number(getuid()));
+
+    const QString root = FirebirdRootCopy(systemRoot);
+    EXPECT_TRUE(root.startsWith(base + QLatin1Char('/'))) << root.toStdString();
+    EXPECT_EQ(FileMode(base), 0700);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/firebird.conf")));
+
+    // The same folder once others may write it: the copy in it is no longer used.
+    QFile::setPermissions(base, QFileInfo(base).permissions() | QFile::WriteGroup | QFile::WriteOther | QFile::ReadOther
+                                    | QFile::ExeOther);
+    EXPECT_EQ(FirebirdRootCopy(systemRoot), QString());
+    if (getuid() == 0) {
+        QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(::chown(QFile::encodeName(base).constData(), 65534, 65534), 0);
+        EXPECT_EQ(FirebirdRootCopy(systemRoot), QString());
+    }
+
+    qputenv("XDG_CACHE_HOME", savedCache);
+    qputenv("TMPDIR", savedTemp);
+    if (savedTemp.isEmpty())
+        qunsetenv("TMPDIR");
 }
 
 TEST(FormsStorage, OpenCreatesTheMissingDefaultDatabase)

@@ -24,6 +24,28 @@ private:
 
 QString FixturePath(const QString &relative);
 
+// The permission bits of a file or folder as chmod writes them (0600); -1 when there is
+// none.
+int FileMode(const QString &path);
+
+// A FIFO for code that must not wait on one. Should the code under test open it and wait
+// for a writer, a writer comes after a few seconds and goes again, so the test fails on
+// what the code then does instead of hanging.
+class TFifo
+{
+public:
+    explicit TFifo(const QString &path);
+    ~TFifo();
+    TFifo(const TFifo &) = delete;
+    TFifo &operator=(const TFifo &) = delete;
+    QString path() const { return m_path; }
+
+private:
+    struct TWatch;
+    QString m_path;
+    std::unique_ptr<TWatch> m_watch;
+};
+
 // One run of build/papyra-cli: exit status (-1 when it crashed or ran past a minute),
 // stdout and stderr (UTF-8).
 struct TCliRun

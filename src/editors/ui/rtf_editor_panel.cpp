@@ -7,6 +7,7 @@
 
 #include "common/code_page.h"
 #include "common/path_resolver.h"
+#include "common/private_files.h"
 #include "common/user_interface.h"
 #include "printing/print_setup.h"
 #include "printing/printers.h"
@@ -367,7 +368,8 @@ bool TframeRTFEditor::LoadFile(const QString &fileName)
 bool TframeRTFEditor::SaveFile(const QString &fileName)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // A note belongs to a document: the file is the user's alone.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kPrivateFileMode))
         return false;
     const QByteArray rtf = TRtfWriter::write(m_editor->document());
     return file.write(rtf) == rtf.size() && file.commit();
@@ -429,6 +431,10 @@ void TframeRTFEditor::PrintExecute()
                                              QStringLiteral("pdf"), QStringLiteral("Pliki PDF (*.pdf)"));
         if (file.isEmpty())
             return;
+        if (!MakePrivateFile(file)) {
+            ShowBox(bkError, QStringLiteral("Błąd zapisu notatki!"), QStringLiteral("Błąd!"));
+            return;
+        }
         device.setOutputFileName(file);
     } else if (QPrinterInfo::printerInfo(choice->currentPrinter()).isNull()) {
         ShowBox(bkError, QStringLiteral("Wybrana drukarka jest niedostępna: %1").arg(choice->currentPrinter()), QStringLiteral("Błąd!"));
