@@ -241,13 +241,21 @@ void BM_UnpackCabextract(benchmark::State &state)
 // The whole sequences: the engine's backup mode around the packing; for the restore the
 // unpacking, the engine's validation of the unpacked database, the safety copy and the
 // rename, with the file held throughout.
+// The copy of the database the sequences work on; "" when it could not be made.
+QString sequenceCopy()
+{
+    static const QString copy = [] {
+        const QString file = workDir() + QStringLiteral("/seq/firma.gdb");
+        QDir().mkpath(workDir() + QStringLiteral("/seq"));
+        QDir().mkpath(workDir() + QStringLiteral("/target"));
+        return QFile::copy(database(), file) ? file : QString();
+    }();
+    return copy;
+}
+
 void BM_BackupSequence(benchmark::State &state)
 {
-    const QString copy = workDir() + QStringLiteral("/seq/firma.gdb");
-    QDir().mkpath(workDir() + QStringLiteral("/seq"));
-    QDir().mkpath(workDir() + QStringLiteral("/target"));
-    QFile::remove(copy);
-    QFile::copy(database(), copy);
+    const QString copy = sequenceCopy();
     for (auto _ : state) {
         report(state, inChild([&] {
                    TDatabaseBackup backup;
@@ -259,7 +267,15 @@ void BM_BackupSequence(benchmark::State &state)
 
 void BM_RestoreSequence(benchmark::State &state)
 {
-    const QString copy = workDir() + QStringLiteral("/seq/firma.gdb");
+    const QString copy = sequenceCopy();
+    // The archive restored from, when no backup ran before in this process.
+    if (!QFileInfo::exists(workDir() + QStringLiteral("/target/firma.cab"))) {
+        inChild([&] {
+            TDatabaseBackup backup;
+            backup.setDatabaseFile(copy);
+            return backup.Backup(workDir() + QStringLiteral("/target")).ok;
+        });
+    }
     for (auto _ : state) {
         report(state, inChild([&] {
                    TDatabaseBackup backup;
