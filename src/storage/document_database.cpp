@@ -682,18 +682,99 @@ bool TFormsDatabase::runDocument(const QString &noticeText, bool copy)
     PrepareForm(form);
     if (copy)
         form->NewDocument();
+    // The version the edit starts from, read before the form is: should someone save in
+    // between, the save asks rather than overwrites.
+    std::optional<QStringList> loaded;
+    if (!copy) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        try {
+            loaded = storedVersion(db, row.ID, false);
+        } catch (const EDatabaseError &) {
+        }
+        if (!loaded)
+            return false;
+    }
     int id = 0;
     if (!loadFormFromCurrentRow(form, id))
         return false;
     notice.hide();
-    showAndSave(form, [this, form, copy, id] {
-        if (!copy && !m_dataSet.locate(id)) {
+    showAndSave(form, [this, form, copy, id, loaded] {
+        return copy ? SaveDocument(form, true) : saveEdited(form, id, *loaded);
+    });
+    return true;
+}
+
+std::optional<QStringList> TFormsDatabase::storedVersion(QSqlDatabase &db, int id, bool lock)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select COMPANYCODE, EDITDATE, CATEGORY, TITLE, SHORTTITLE, DESCRIPTION1, "
+                                 "DESCRIPTION2, DESCRIPTION3, FORMID, SHORTCOMMENT, FIELDVALUES, FIELDCOMMENTS, "
+                                 "COMMENT from FORMS where ID = :ID")
+                  + (lock ? QStringLiteral(" with lock") : QString()));
+    query.bindValue(QStringLiteral(":ID"), id);
+    if (!query.exec())
+        throw EDatabaseError(engineText(query.lastError()));
+    if (!query.next())
+        return std::nullopt;
+    QStringList version;
+    for (int column = 0; column < 13; ++column)
+        version << query.value(column).toString();
+    return version;
+}
+
+bool TFormsDatabase::saveEdited(IDocumentForm *form, int id, QStringList loaded)
+{
+    if (!IsOpen())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    for (;;) {
+        std::optional<QStringList> stored;
+        try {
+            beginTransaction(db);
+            stored = storedVersion(db, id, true);
+        } catch (const EDatabaseError &e) {
+            rollbackPending();
+            setPendingError(kSaveError + QStringLiteral("\r\n") + e.message());
+            return false;
+        }
+        if (stored && *stored == loaded) {
+            // The row stays locked until the update commits.
+            if (m_dataSet.locate(id))
+                return SaveDocument(form, false);
+            // Not in the list as it stands now: the save fails as it always has, and the
+            // form comes back with what was typed.
+            rollbackPending();
             setPendingError(kSaveError);
             return false;
         }
-        return SaveDocument(form, copy);
-    });
-    return true;
+        rollbackPending();
+        if (!stored) {
+            if (ShowBox(bkYesNo,
+                        QStringLiteral("Ten dokument usunął w międzyczasie inny użytkownik albo inne okno programu.\r\n"
+                                       "Czy zapisać go ponownie jako nowy dokument?"),
+                        QStringLiteral("Uwaga!"), mrYes)
+                == mrYes)
+                return SaveDocument(form, true);
+            setPendingError(QStringLiteral("Dokumentu nie zapisano: usunął go w międzyczasie inny użytkownik."));
+            return false;
+        }
+        const int answer = ShowBox(
+            bkYesNoCancel,
+            QStringLiteral("Ten dokument zmienił w międzyczasie inny użytkownik albo inne okno programu.\r\n\r\n"
+                           "Tak – zapisz Twoją wersję jako nowy dokument (zostaną obie wersje),\r\n"
+                           "Nie – zastąp zapisaną wersję Twoją,\r\n"
+                           "Anuluj – nie zapisuj teraz."),
+            QStringLiteral("Uwaga!"), mrYes);
+        if (answer == mrYes)
+            return SaveDocument(form, true);
+        if (answer != mrNo) {
+            setPendingError(QStringLiteral("Dokumentu nie zapisano: zmienił go w międzyczasie inny użytkownik."));
+            return false;
+        }
+        // Over the version just seen; should it change again meanwhile, the user is asked again.
+        loaded = *stored;
+    }
 }
 
 bool TFormsDatabase::CopyDocument()

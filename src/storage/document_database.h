@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QSqlDatabase;
 class TVarkoConfig;
@@ -159,6 +160,14 @@ private:
     void commitPending(bool reopen);
     bool loadFormFromCurrentRow(IDocumentForm *form, int &id);
     bool runDocument(const QString &notice, bool copy);
+    // The stored columns another user's save could change, as the engine has them now;
+    // with lock, the row is locked for this module's transaction (begun by the caller).
+    // Nothing when the document is no longer stored.
+    std::optional<QStringList> storedVersion(QSqlDatabase &db, int id, bool lock);
+    // Stores an edited document over the version it was loaded as. When someone else
+    // changed or deleted it meanwhile the user chooses: a copy (both versions kept), over
+    // theirs, or not now; nothing typed is lost on any answer.
+    bool saveEdited(IDocumentForm *form, int id, QStringList loaded);
     // Shows the form until it is closed without saving or what it holds is stored; a save
     // that fails is said, and on the user's word the window comes back with what was typed.
     void showAndSave(IDocumentForm *form, const std::function<bool()> &save);

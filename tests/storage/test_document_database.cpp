@@ -559,6 +559,89 @@ TEST(FormsStorage, AFailedSaveKeepsWhatWasTypedForAnotherTry)
     }
 }
 
+TEST(FormsStorage, ASaveOverAnotherUsersChangeOrDeletionAsksAndLosesNothing)
+{
+    // Two users edit one document; the other one stores first (or deletes it) while this
+    // one's window is open.
+    enum TOther { changes, deletes, leavesIt };
+    struct Case
+    {
+        const char *name;
+        TOther other;
+        QList<int> answers;
+        int kind; // of the first question; -1: none asked
+        // The field values stored afterwards: at the document's ID, and in a new document.
+        const char *atID;
+        const char *added;
+    } cases[] = {
+        {"changed, kept as a copy (Enter)", changes, {mrYes}, bkYesNoCancel, "1=B\r\n", "1=A\r\n"},
+        {"changed, written over", changes, {mrNo}, bkYesNoCancel, "1=A\r\n", nullptr},
+        {"changed, not now", changes, {mrCancel, mrNo}, bkYesNoCancel, "1=B\r\n", nullptr},
+        {"deleted, stored again", deletes, {mrYes}, bkYesNo, nullptr, "1=A\r\n"},
+        {"nobody else", leavesIt, {}, -1, "1=A\r\n", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStorageFixture fx;
+        TFakeForm *form = fx.m_provider.add(QStringLiteral("{F-1}"));
+        auto mine = fx.open();
+        const int id = fx.add(*mine, QStringLiteral("{F-1}"), QStringLiteral("Kowalski"));
+        ASSERT_GT(id, 0);
+        mine->Refresh();
+        ASSERT_TRUE(mine->DataSet().locate(id));
+
+        // The other user: a module and a form window of their own.
+        TFakeProvider theirs;
+        theirs.add(QStringLiteral("{F-1}"))->m_onShow = [](TFakeForm &f) { f.m_values = QStringLiteral("1=B\r\n"); };
+        TFormsDatabase other(nullptr, fx.m_config.get(), &theirs);
+        other.setDatabasePath(fx.m_dir.path());
+        other.Open();
+        other.Refresh();
+        ASSERT_TRUE(other.DataSet().locate(id));
+
+        form->m_shown = 0;
+        form->m_onShow = [&](TFakeForm &f) {
+            if (f.m_shown > 1) {
+                EXPECT_EQ(f.m_values, QStringLiteral("1=A\r\n"));
+                return;
+            }
+            f.m_values = QStringLiteral("1=A\r\n");
+            if (c.other == changes) {
+                EXPECT_TRUE(other.EditDocument());
+            } else if (c.other == deletes) {
+                EXPECT_TRUE(other.DeleteDocument());
+            }
+        };
+        DialogSeam::clear();
+        for (int answer : c.answers)
+            DialogSeam::presetBoxAnswer(answer);
+        ASSERT_TRUE(mine->EditDocument());
+
+        const QList<TShownBox> boxes = DialogSeam::shownBoxes();
+        if (c.kind < 0) {
+            EXPECT_TRUE(boxes.isEmpty());
+        } else {
+            ASSERT_FALSE(boxes.isEmpty());
+            EXPECT_EQ(boxes[0].kind, c.kind);
+            EXPECT_EQ(boxes[0].defaultButton, int(mrYes)) << "Enter keeps both versions";
+            EXPECT_TRUE(boxes[0].text.contains(c.other == deletes ? U("usunął w międzyczasie") : U("zmienił w międzyczasie")))
+                << boxes[0].text.toStdString();
+        }
+        const int count = fx.scalar(QStringLiteral("select count(*) from FORMS")).toInt();
+        EXPECT_EQ(count, (c.atID ? 1 : 0) + (c.added ? 1 : 0));
+        if (c.atID) {
+            EXPECT_EQ(fx.scalar(QStringLiteral("select FIELDVALUES from FORMS where ID = %1").arg(id)).toString(),
+                      QString::fromUtf8(c.atID));
+        }
+        if (c.added) {
+            EXPECT_EQ(fx.scalar(QStringLiteral("select FIELDVALUES from FORMS where ID <> %1").arg(id)).toString(),
+                      QString::fromUtf8(c.added));
+        }
+        // Whatever was answered, what this user typed is still in the window.
+        EXPECT_EQ(form->m_values, QStringLiteral("1=A\r\n"));
+    }
+}
+
 TEST(FormsStorage, SaveAndDeleteErrorsBecomePendingErrors)
 {
     TStorageFixture fx;

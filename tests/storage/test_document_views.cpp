@@ -268,16 +268,19 @@ TEST_F(ViewsTest, FailuresAreReportedAndSaveErrorsShowInTheInformationLine)
     EXPECT_EQ(DialogSeam::shownBoxes().at(0).text, QStringLiteral("Nie można utworzyć nowego dokumentu tego typu!"));
     EXPECT_EQ(DialogSeam::shownBoxes().at(0).kind, int(bkWarning));
 
-    // A save that fails (the row was deleted by someone else meanwhile) leaves the error.
+    // A save that fails (the row was deleted by someone else meanwhile, and the user
+    // chose not to store it again) leaves the error, saying why.
     view->setDocumentType(kVat);
     const int id = m_fixture.add(*m_db, kVat, QStringLiteral("A"));
     view->FormShow();
     m_vat->m_onShow = [this, id](TFakeForm &) {
         m_fixture.exec(QStringLiteral("delete from FORMS where ID=%1").arg(id));
     };
+    DialogSeam::presetBoxAnswer(mrNo);
     view->actEditExecute();
     EXPECT_TRUE(view->errorShown());
-    EXPECT_EQ(view->informationLabel()->text(), QStringLiteral("Błąd w trakcie zapisywania dokumentu!"));
+    EXPECT_EQ(view->informationLabel()->text(),
+              QStringLiteral("Dokumentu nie zapisano: usunął go w międzyczasie inny użytkownik."));
     // Shown once: the next command shows the count again.
     view->FormShow();
     EXPECT_FALSE(view->errorShown());
