@@ -518,11 +518,22 @@ void TfrmVarko::CompanyDirectoryChanged()
         return;
     }
     const QString companyDir = m_config->CompanyDirectory();
+    // With no company chosen (after a disconnect) documents go to the standard database,
+    // never to the company that was current before.
+    const auto useStandard = [this] {
+        m_database->setServerName(m_config->ServerName());
+        if (ExcludeTrailingBackslash(m_database->DatabasePath()) == ExcludeTrailingBackslash(m_config->DatabasePath())
+            && m_database->IsOpen())
+            return;
+        m_database->setDatabasePath(m_config->DatabasePath());
+        m_database->Open();
+    };
+    if (companyDir.trimmed().isEmpty()) {
+        useStandard();
+        return;
+    }
     if (ExcludeTrailingBackslash(m_database->DatabasePath()) == ExcludeTrailingBackslash(companyDir))
         return;
-    const QString previous = m_database->DatabasePath();
-    m_database->setServerName(m_config->ServerName());
-    m_database->setDatabasePath(companyDir);
     const QString dir = ToLinuxPath(IncludeTrailingBackslash(companyDir));
     const QString databaseFile = ResolvePath(dir + m_database->DatabaseFile());
     if (!QFileInfo(databaseFile).isFile()) {
@@ -533,7 +544,8 @@ void TfrmVarko::CompanyDirectoryChanged()
                                        + QStringLiteral("Czy utworzyć nową pustą tabelę formularzy?"),
                                    QStringLiteral("Uwaga!"));
         if (answer != mrYes) {
-            m_database->setDatabasePath(previous);
+            // Not into the company that was current before: the standard database.
+            useStandard();
             return;
         }
         ShowNotice(QStringLiteral("Trwa tworzenie bazy danych..."));
@@ -544,6 +556,8 @@ void TfrmVarko::CompanyDirectoryChanged()
                 QStringLiteral("W katalogu firmy ") + name + QStringLiteral("\r\n") + QStringLiteral("utworzono tabelę formularzy."),
                 QStringLiteral("Informacje"));
     }
+    m_database->setServerName(m_config->ServerName());
+    m_database->setDatabasePath(companyDir);
     m_database->Open();
     if (!m_database->IsOpen()) {
         ShowBox(bkWarning,

@@ -530,6 +530,7 @@ TEST_F(MainWindow, CompanyDirectoryPerCompany)
     auto w = makeWindow();
     FakeDatabase db;
     db.path = QStringLiteral("/standard");
+    db.open = true; // the standard database, opened at start-up
     w->setDatabase(&db);
     dir.write(QStringLiteral("empty.gdb"), "EMPTY");
     const QString company = dir.file(QStringLiteral("firma1"));
@@ -559,6 +560,30 @@ TEST_F(MainWindow, CompanyDirectoryPerCompany)
     // The same company again: nothing happens.
     config->SelectCompanyDirectory(company);
     EXPECT_EQ(db.opens.size(), 1);
+
+    // Disconnected: the standard database, and no question about a company not chosen.
+    DialogSeam::clear();
+    config->setCompanyName(QString());
+    config->SelectCompanyDirectory(QString());
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+    EXPECT_EQ(db.path, QStringLiteral("/standard"));
+    EXPECT_EQ(db.opens.last(), QStringLiteral("/standard"));
+
+    // Another company without a database, declined, while the first one was current:
+    // the standard database, not the first company's.
+    config->SelectCompanyDirectory(company);
+    EXPECT_EQ(db.opens.last(), company);
+    DialogSeam::clear();
+    DialogSeam::presetBoxAnswer(mrNo);
+    config->setCompanyName(QStringLiteral("Firma 3"));
+    config->SelectCompanyDirectory(dir.file(QStringLiteral("firma3")));
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    EXPECT_EQ(db.path, QStringLiteral("/standard"));
+    EXPECT_EQ(db.opens.last(), QStringLiteral("/standard"));
+    // Chosen again, it asks again.
+    DialogSeam::presetBoxAnswer(mrNo);
+    config->SelectCompanyDirectory(dir.file(QStringLiteral("firma3")));
+    EXPECT_EQ(DialogSeam::shownBoxes().size(), 2);
 
     // A database that does not open: warning, back to the standard one.
     dir.write(QStringLiteral("firma2/firma.gdb"), "X");
