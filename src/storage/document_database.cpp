@@ -366,15 +366,15 @@ void TFormsDatabase::Open()
         && QFileInfo(QFileInfo(target).absolutePath()).isDir())
         CreateDatabaseFromTemplate(target, nullptr, false);
 
+    // One attempt to connect: a server that does not answer is waited for once, not twice.
     // The upgrade check runs on the connection itself; when it changes the table it
     // disconnects, and the connection is made again below. Its errors are not reported:
     // opening then fails or succeeds on its own.
+    connectDatabase(target);
     try {
-        connectDatabase(target);
         upgradeCheck();
     } catch (const EDatabaseError &) {
     }
-
     if (!QSqlDatabase::database(m_connectionName, false).isOpen())
         connectDatabase(target);
     TraceStartup(QStringLiteral("Database connected"));
