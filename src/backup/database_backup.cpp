@@ -506,6 +506,14 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
         result.message = kInUse.arg(nativePath(file)) + kUnchanged;
         return result;
     }
+    // Nobody is attached now, so the header is as the engine left it.
+    if (hold.backupState() != TDatabaseHold::bsNormal && hold.backupState() != TDatabaseHold::bsUnknown) {
+        result.message = QStringLiteral("Baza danych %1 jest wciąż w trybie archiwizacji, który przerwał inny program. "
+                                        "Spróbuj ponownie za chwilę.")
+                             .arg(nativePath(file))
+                         + kUnchanged;
+        return result;
+    }
     const QString directory = databaseInfo.absolutePath();
     removeStagingLeftovers(directory, databaseInfo.fileName());
     TZeltoCabinet::RemoveLeftovers(directory, u'.' + stemOf(database) + QStringLiteral("-kopia-"));

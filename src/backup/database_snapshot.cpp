@@ -28,29 +28,28 @@ bool TDatabaseSnapshot::attach(QString *why)
 
 bool TDatabaseSnapshot::endLeftover(QString *why)
 {
-    if (!attach(why))
-        return false;
-    // The file's header says what the engine's mode is; what a process reports of it
-    // may lag behind a run that was killed.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // The file's header tells whether a mode may have been left on; the engine decides. A
+    // process that ended the mode may not have written the header back yet, so the
+    // engine's "not in backup mode" is as good as an end.
+    {
         TDatabaseHold file;
         if (!file.open(m_file) || file.backupState() == TDatabaseHold::bsNormal)
             return true;
-        QString words;
-        if (!m_connection.execute(QStringLiteral("alter database end backup"), &words) && why)
-            *why = words;
     }
-    TDatabaseHold file;
-    if (file.open(m_file) && file.backupState() == TDatabaseHold::bsNormal)
+    if (!attach(why))
+        return false;
+    QString words;
+    if (m_connection.execute(QStringLiteral("alter database end backup"), &words)
+        || words.contains(QLatin1String("not in the physical backup mode")))
         return true;
-    if (why && why->isEmpty())
-        *why = QStringLiteral("baza danych pozostaje w trybie archiwizacji");
+    if (why)
+        *why = words;
     return false;
 }
 
 bool TDatabaseSnapshot::begin(QString *why)
 {
-    if (!endLeftover(why))
+    if (!attach(why) || !endLeftover(why))
         return false;
     QString words;
     bool begun = m_connection.execute(QStringLiteral("alter database begin backup"), &words);
