@@ -9,6 +9,12 @@ target_compile_definitions(papyra_flags INTERFACE
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_DISABLE_DEPRECATED_UP_TO=0x060000)
 
+# An index out of range must stop the program at once instead of reading a neighbour
+# inside the same allocation (which the address sanitizer cannot see): Qt's inline
+# container checks and the standard library's checks stay on in every build, tests and
+# fuzz harnesses included.
+target_compile_definitions(papyra_flags INTERFACE QT_FORCE_ASSERTS _GLIBCXX_ASSERTIONS)
+
 # A fuzz build instruments every project library, not only the harnesses: without the
 # coverage counters libFuzzer sees a few dozen edges of the harness itself and learns
 # nothing, and without the sanitizers a bad read inside a library goes unseen. The

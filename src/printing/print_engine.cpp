@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -457,7 +458,7 @@ void TMWPrintObject::NextLine()
         NewPage();
 }
 
-QStringList TMWPrintObject::BreakLines(const QString &source, double widthInches)
+QStringList TMWPrintObject::BreakLines(const QString &source, double widthInches, int maxLines)
 {
     QString text = source;
     text.replace(QLatin1Char('\t'), QStringLiteral("  "));
@@ -472,7 +473,8 @@ QStringList TMWPrintObject::BreakLines(const QString &source, double widthInches
     qsizetype start = 0;
     qsizetype lastBreak = -1;
     double width = 0; // of text[start, i)
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const auto full = [&] { return maxLines >= 0 && lines.size() >= maxLines; };
+    for (qsizetype i = 0; i < text.size() && !full(); ++i) {
         const QChar ch = text[i];
         if (ch == QLatin1Char('\n')) {
             lines.append(text.mid(start, i - start));
@@ -491,7 +493,14 @@ QStringList TMWPrintObject::BreakLines(const QString &source, double widthInches
         if (ch == QLatin1Char(' '))
             lastBreak = i;
     }
-    lines.append(text.mid(start));
+    if (full()) {
+        // Blank lines at the end are dropped only when nothing but blanks follows them.
+        const bool moreToPrint = std::any_of(text.cbegin() + start, text.cend(), [](QChar c) { return !c.isSpace(); });
+        if (moreToPrint)
+            return lines;
+    } else {
+        lines.append(text.mid(start));
+    }
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
     return lines;

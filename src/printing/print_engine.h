@@ -305,8 +305,10 @@ public:
     void WriteCentered(const QString &text, double y, double x);
     void WriteWrapped(const QString &text, bool keepPosition, bool pageBreak, double y, double right, double left);
     void NextLine();
-    // Breaks a text into lines no wider than width inches (used by WriteWrapped).
-    QStringList BreakLines(const QString &text, double widthInches);
+    // Breaks a text into lines no wider than width inches (used by WriteWrapped). With
+    // maxLines the breaking stops after that many lines, which are the first lines of the
+    // whole result: a box that shows three lines reads no further into a long text.
+    QStringList BreakLines(const QString &text, double widthInches, int maxLines = -1);
 
     // ---- shapes and pictures ----
     void DrawLine(int penWidth, bool inMM, double y2, double x2, double y1, double x1);

@@ -603,19 +603,20 @@ void TReportTemplateEngine::recordPage(TMWPrintObject &engine, const TPreparedPa
             font.color = o.fontColor;
             engine.SetFont(font);
             const double inner = std::max(0.0, r.width() - 2 * kTextPadding);
+            const double lineHeight = engine.LineHeight();
+            // Lines that do not fit the box are left out, as a box on a form has no more room;
+            // the first line prints even in a box lower than a line. An empty or blank text
+            // has no line at all (a form with empty fields prints its frames only).
+            const int room = lineHeight > 0 ? std::max(1, int(std::floor((r.height() + 0.01) / lineHeight))) : -1;
             QStringList lines;
             if (o.wordWrap) {
-                lines = engine.BreakLines(p.text, inner / 25.4);
+                lines = engine.BreakLines(p.text, inner / 25.4, room);
             } else {
                 QString t = p.text;
                 t.replace(u"\r\n"_s, u"\n"_s);
                 lines = t.split(u'\n');
             }
-            const double lineHeight = engine.LineHeight();
-            // Lines that do not fit the box are left out, as a box on a form has no more room;
-            // the first line prints even in a box lower than a line.
-            int fit = lineHeight > 0 ? int(std::floor((r.height() + 0.01) / lineHeight)) : int(lines.size());
-            fit = std::max(1, std::min(fit, int(lines.size())));
+            const int fit = room < 0 ? int(lines.size()) : std::min(room, int(lines.size()));
             const double block = fit * lineHeight;
             double y = r.top();
             if (o.vAlign == TTemplateVAlign::Center)

@@ -7,11 +7,14 @@
 #include "printing/print_data.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +389,53 @@ TEST(ReportTemplate, PreparedPagesAreRecordedInMillimetres)
     EXPECT_EQ(all.filter(u"\"1/2\""_s).size(), 1);
     EXPECT_EQ(all.filter(u"\"2/2\""_s).size(), 1);
     EXPECT_EQ(t.filter(u"\"2/2\""_s).size(), 0);
+}
+
+// A form with empty fields prints: a text that comes out empty or blank has no line to
+// print, and its box still gets its fill and frame, whatever the alignment and wrapping.
+TEST(ReportTemplate, EmptyAndBlankTextsPrintTheirBoxOnly)
+{
+    const QStringList contents = {QString(), u"   "_s, u"[&lt;1&gt;]"_s, u"[&lt;9&gt;]"_s, u"[&lt;2&gt;]"_s, u"[' ']"_s,
+                                  u"\n\n"_s, u"[&lt;2&gt;] [&lt;1&gt;]\n "_s};
+    const QStringList layouts = {u"align=\"left\" valign=\"top\""_s, u"align=\"center\" valign=\"center\""_s,
+                                 u"align=\"right\" valign=\"bottom\""_s, u"wrap=\"0\""_s};
+    for (const QString &layout : layouts) {
+        for (const QString &content : contents) {
+            SCOPED_TRACE((layout + u" | "_s + content).toStdString());
+            TPrepared p(templateXml(u"<text name=\"T\" x=\"10\" y=\"20\" width=\"60\" height=\"10\" frame=\"all\" fill=\"#eeeeee\" "_s
+                                    + layout + u">"_s + content + u"</text>"_s),
+                        {{u"1"_s, u"''"_s}, {u"2"_s, u"'  '"_s}});
+            ASSERT_TRUE(p.ok);
+            const QStringList dump = p.engine.Dump();
+            EXPECT_TRUE(dump.contains(u"fillrect 20.00 30.00 80.00 40.00"_s)) << dump.join(u'\n').toStdString();
+            EXPECT_EQ(dump.filter(QRegularExpression(u"^line "_s)).size(), 4);
+            // Nothing but blanks reaches the paper.
+            for (const QString &line : dump.filter(QRegularExpression(u"^text "_s)))
+                EXPECT_TRUE(QRegularExpression(u"^text \\S+ \\S+ \" *\"$"_s).match(line).hasMatch()) << line.toStdString();
+        }
+    }
+}
+
+// The shipped templates print for a new document: no values at all, or every field empty.
+TEST(ReportTemplate, ShippedTemplatesPrintWithoutValues)
+{
+    QString emptyFields;
+    for (int n = 1; n <= 80; ++n)
+        emptyFields += u"%1=\r\n"_s.arg(n);
+    const QString dir = qEnvironmentVariable("PAPYRA_SOURCE_DIR") + u"/data/Druki"_s;
+    for (const QString &name : QDir(dir).entryList({u"*.fr3"_s}, QDir::Files)) {
+        for (const QString &values : {QString(), emptyFields, u"1=  \r\n2= \r\n"_s}) {
+            SCOPED_TRACE((name + u" with "_s + QString::number(values.size()) + u" characters of values"_s).toStdString());
+            TReportTemplateEngine engine;
+            ASSERT_TRUE(engine.LoadFromFile(dir + u'/' + name)) << engine.lastError().toStdString();
+            for (const TReportVariable &v : TPrintData(values).ReportVariables(false, true, u"-,--"_s))
+                engine.SetVariable(v.name, v.expression());
+            ASSERT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
+            const QStringList dump = engine.Dump();
+            EXPECT_EQ(dump.filter(QRegularExpression(u"^page "_s)).size(), int(engine.PreparedPages().size()));
+            EXPECT_FALSE(dump.filter(QRegularExpression(u"^line "_s)).isEmpty());
+        }
+    }
 }
 
 TEST(ReportTemplate, PrintOptionsChooseAndOrderThePages)

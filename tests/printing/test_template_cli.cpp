@@ -52,6 +52,18 @@ TEST(TemplateCli, DumpWithValuesAndPrintOptions)
     EXPECT_EQ(textLines(even.out), (QStringList{u"page 1"_s, u"text 10.50 10.00 \"A2: \""_s}));
 }
 
+// A new document's print: the demo statement without any values dumps and exports.
+TEST(TemplateCli, ShippedTemplateWithoutValues)
+{
+    TTestDir dir;
+    const QString file = qEnvironmentVariable("PAPYRA_APPDIR") + u"/Druki/zestawienie_vat.fr3"_s;
+    const TCliRun dump = RunPapyraCli({u"template"_s, file, u"--dump"_s});
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    EXPECT_EQ(textLines(dump.out).filter(u"page "_s).size(), 2);
+    const TCliRun pdf = RunPapyraCli({u"template"_s, file, u"--pdf"_s, dir.file(u"o.pdf"_s)});
+    EXPECT_EQ(pdf.status, 0) << pdf.err.toStdString();
+}
+
 TEST(TemplateCli, PdfJpegAndErrors)
 {
     TTestDir dir;
