@@ -130,6 +130,7 @@ int runTemplate(TCliContext &c)
         return 1;
     }
     engine.ClearVariables();
+    engine.SetZeroText(vars.zeroAs);
     for (const TReportVariable &v : std::as_const(values))
         engine.SetVariable(v.name, v.expression());
     if (!engine.PrepareReport()) {

@@ -114,6 +114,15 @@ QString FormatMask(const QString &mask, double x)
     return result.left(kMaskResultLimit);
 }
 
+QString FormatPicture(const QString &picture, double x, const QString &zeroAs)
+{
+    if (x == 0 && !zeroAs.isEmpty() && !picture.contains(QLatin1Char('0')))
+        return zeroAs;
+    QString mask = picture;
+    mask.replace(QLatin1Char('0'), QLatin1Char('#'));
+    return FormatMask(mask, x);
+}
+
 QString FormatAmount(double x)
 {
     return FormatMask(QStringLiteral("###################.##"), x).trimmed();

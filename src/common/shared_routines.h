@@ -16,6 +16,10 @@ double Round2(double x);
 double RoundToStep(double step, double x);
 // Number mask: "#" digit place, "." decimal point, "," thousands mark, anything else literal.
 QString FormatMask(const QString &mask, double x);
+// A number picture as print scripts write them: every "0" is a digit place like "#", and a
+// picture that has one prints a zero through the picture; a picture without one prints a
+// zero as zeroAs (when that is not empty).
+QString FormatPicture(const QString &picture, double x, const QString &zeroAs);
 // The amount mask "###################.##" trimmed of blanks.
 QString FormatAmount(double x);
 bool IsNumber(const QString &text);

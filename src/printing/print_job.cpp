@@ -133,6 +133,7 @@ bool TPrintJob::PrepareTemplate(ITemplateReports &reports, QString *error) const
         return false;
     }
     reports.ClearVariables();
+    reports.SetZeroText(m_options.zeroAs);
     const QList<TReportVariable> variables =
         m_data.ReportVariables(m_options.capitals, m_options.graphics, m_options.zeroAs);
     for (const TReportVariable &variable : variables)

@@ -251,20 +251,9 @@ void TPrintItems::Evaluate(QString &text)
         const QString body = t.mid(7);
         const qsizetype comma = body.indexOf(QLatin1Char(','));
         const QString valuePart = comma < 0 ? body : body.left(comma);
-        QString picture = comma < 0 ? QString() : body.mid(comma + 1).trimmed();
-        const bool zeroPicture = picture.contains(QLatin1Char('0'));
-        if (zeroPicture)
-            picture.replace(QLatin1Char('0'), QLatin1Char('#'));
+        const QString picture = comma < 0 ? QString() : body.mid(comma + 1).trimmed();
         const QString value = EvaluateArithmetic(valuePart);
-        if (picture.isEmpty()) {
-            text = value;
-        } else {
-            const double x = ParseNumber(value);
-            if (x == 0 && !zeroPicture && !ZeroAs.isEmpty())
-                text = ZeroAs;
-            else
-                text = FormatMask(picture, x);
-        }
+        text = picture.isEmpty() ? value : FormatPicture(picture, ParseNumber(value), ZeroAs);
     } else if (isBracketed(t)) {
         const QString inner = t.mid(1, t.size() - 2).trimmed().toUpper();
         QString value;

@@ -48,18 +48,37 @@ private:
     TParameterListPtr m_params;
 };
 
-// FORMAT(value, mask): a number through a number mask, as print scripts format amounts.
+// A numbered field that arrived as the zero text: it prints as the zero text and counts as
+// 0 wherever a number is wanted, so that + and - (and comparisons with numbers) treat it as
+// the zero it stands for.
+class TZeroTextNode : public TExpression
+{
+public:
+    explicit TZeroTextNode(const QString &text) : m_text(text) {}
+    QString AsString() const override { return m_text; }
+    double AsFloat() const override { return 0; }
+    qint32 AsInteger() const override { return 0; }
+    ValueKind Kind() const override { return vkInteger; }
+
+private:
+    QString m_text;
+};
+
+// FORMAT(value, picture): a number through a number picture exactly as print scripts format
+// amounts ("0" is a digit place too).
 class TFormatNode : public TExpression
 {
 public:
-    explicit TFormatNode(TParameterListPtr params) : m_params(std::move(params)) {}
+    TFormatNode(TParameterListPtr params, const QString &zeroText) : m_params(std::move(params)), m_zeroText(zeroText) {}
     QString AsString() const override
     {
         if (!m_params || m_params->Count() != 2)
             throw EExpression(u"Invalid parameter to FORMAT"_s);
         const TExpression *value = m_params->Param(0);
         double x = 0;
-        if (value->Kind() == vkString) {
+        if (dynamic_cast<const TZeroTextNode *>(value->Resolved())) {
+            return value->AsString();
+        } else if (value->Kind() == vkString) {
             // The zero text and other texts print as they are.
             const QString text = value->AsString();
             if (!TextToFloat(text, x))
@@ -67,12 +86,13 @@ public:
         } else {
             x = value->AsFloat();
         }
-        return FormatMask(m_params->AsString(1), x).trimmed();
+        return FormatPicture(m_params->AsString(1), x, m_zeroText).trimmed();
     }
     ValueKind Kind() const override { return vkString; }
 
 private:
     TParameterListPtr m_params;
+    QString m_zeroText;
 };
 
 // <name> becomes VAR__name, outside string constants.
@@ -248,8 +268,24 @@ void TReportTemplateEngine::SetVariable(const QString &name, const QString &valu
             v.error = QString::fromUtf8(ex.what());
         }
     }
+    v.zero = holdsZeroText(v);
     m_variables[name.toUpper()] = v;
     m_prepared = false;
+}
+
+void TReportTemplateEngine::SetZeroText(const QString &text)
+{
+    m_zeroText = text;
+    for (auto &[key, v] : m_variables)
+        v.zero = holdsZeroText(v);
+    m_prepared = false;
+}
+
+bool TReportTemplateEngine::holdsZeroText(const TVariable &v) const
+{
+    bool numbered = false;
+    v.name.toInt(&numbered);
+    return numbered && v.kind == vkString && !m_zeroText.isEmpty() && v.text == m_zeroText;
 }
 
 bool TReportTemplateEngine::HasVariable(const QString &name) const
@@ -310,7 +346,7 @@ std::unique_ptr<TExpression> TReportTemplateEngine::parse(const QString &express
         else if (params && (name == "NIP3223"_L1 || name == "NIP3322"_L1 || name == "NRB"_L1))
             return std::make_unique<TUserFunctionNode>(name, std::move(params));
         else if (params && name == "FORMAT"_L1)
-            return std::make_unique<TFormatNode>(std::move(params));
+            return std::make_unique<TFormatNode>(std::move(params), m_zeroText);
         const auto it = m_variables.find(key);
         if (it != m_variables.end()) {
             const TVariable &v = it->second;
@@ -318,6 +354,8 @@ std::unique_ptr<TExpression> TReportTemplateEngine::parse(const QString &express
                 throw EExpression(u"zmienna „%1” ma niepoprawną wartość %2 (%3)"_s.arg(v.name, v.expression, v.error));
             switch (ValueKind(v.kind)) {
             case vkString:
+                if (v.zero)
+                    return std::make_unique<TZeroTextNode>(v.text);
                 return std::make_unique<TStringLiteral>(v.text);
             case vkFloat:
                 return std::make_unique<TFloatLiteral>(v.number);

@@ -57,6 +57,10 @@ public:
     // doubled inside), a number, True or False. Names are matched without regard to case.
     void SetVariable(const QString &name, const QString &valueExpression);
     bool HasVariable(const QString &name) const;
+    // The text a zero arrives as ("Zera drukuj jako:"). A numbered variable holding it is a
+    // zero: it prints as the text, counts as 0 in arithmetic and comparisons with numbers,
+    // and FORMAT prints it as it is.
+    void SetZeroText(const QString &text);
     // The value as its text; empty for an unknown variable.
     QString VariableText(const QString &name) const;
 
@@ -107,10 +111,12 @@ private:
         QString text;
         double number = 0;
         bool flag = false;
+        bool zero = false; // a numbered field holding the zero text
         QString error;
     };
 
     bool fail(const QString &message);
+    bool holdsZeroText(const TVariable &v) const;
     bool evaluateText(const QString &text, QString &out, QString &error) const;
     bool evaluate(const QString &expression, QString &out, bool &truth, QString &error) const;
     std::unique_ptr<TExpression> parse(const QString &expression) const;
@@ -124,6 +130,7 @@ private:
     std::vector<TPreparedPage> m_pages;
     bool m_prepared = false;
     QString m_error;
+    QString m_zeroText;
     // Set while a page is prepared, for PAGE and TOTALPAGES.
     int m_currentPage = 0;
 };

@@ -7,7 +7,7 @@
 // How the print manager uses a report component, in order, for F8 (print) and F9 (preview):
 //
 //   1. LoadFromFile(template)           -- false: the print manager shows LastError() and stops.
-//   2. ClearVariables(), then SetVariable() for every entry of ReportVariables()
+//   2. ClearVariables(), SetZeroText(zero text), then SetVariable() for every entry of ReportVariables()
 //      (report_variables.h) in that order: "shaddows", "wer", "wer1", then the numbered
 //      print-data variables.
 //   3. PrepareReport()                  -- false: LastError() is shown, nothing is printed.
@@ -78,6 +78,9 @@ public:
     // "True"/"False" for a Boolean (TReportVariable::expression gives it).
     virtual void ClearVariables() = 0;
     virtual void SetVariable(const QString &name, const QString &expression) = 0;
+    // The text a zero arrives as ("Zera drukuj jako:"): a numbered variable holding it counts
+    // as 0 in the template's arithmetic.
+    virtual void SetZeroText(const QString &) {}
 
     // Lays the loaded template out into pages with the variables set. An expression that
     // fails (or a picture or bar code that cannot be drawn) stops the preparation: false,

@@ -5,6 +5,8 @@
 #include "printing/report_template.h"
 #include "printing/report_template_engine.h"
 #include "printing/print_data.h"
+#include "printing/print_items.h"
+#include "printing/printers.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -311,6 +313,118 @@ TEST(ReportTemplate, UserFunctions)
                 {{u"1"_s, u"1234567890"_s}, {u"2"_s, u"'61109010140000071219812874'"_s}});
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.engine.PreparedPages()[0].objects[0].text, u"123-45-67-890|61 1090 1014 0000 0712 1981 2874||"_s);
+}
+
+// FORMAT in a template prints what a print script's FORMAT prints for the same number and
+// picture: "0" is a digit place, and a computed zero follows the picture's zero rule.
+TEST(ReportTemplate, FormatPrintsAsPrintScriptsDo)
+{
+    struct TCase
+    {
+        const char *number;
+        const char *picture;
+        const char *printed;
+    };
+    const std::vector<TCase> cases = {
+        {"1234.56", "###,###,##0.00", "1,234.56"},
+        {"0.5", "###,###,##0.00", "0.50"},
+        {"1000", "###,###,##0.00", "1,000.00"},
+        {"-1234.5", "###,###,##0.00", "-1,234.50"},
+        {"1234567.891", "###,###,##0.00", "1,234,567.89"},
+        {"0.5", "0.00", "0.50"},
+        {"12.345", "##0.0", "12.3"},
+        {"0", "###,###,##0.00", "0.00"},
+        {"0", "###,###,###.##", "-,--"},
+        {"1234.56", "###,###,###.##", "1,234.56"},
+    };
+    TMWPrintObject scriptEngine;
+    TPrintItems script(&scriptEngine);
+    script.ZeroAs = u"-,--"_s;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.picture);
+        QString scripted = u"FORMAT %1,%2"_s.arg(QLatin1String(c.number), QLatin1String(c.picture));
+        script.Evaluate(scripted);
+        EXPECT_EQ(scripted.trimmed(), QLatin1String(c.printed));
+        // The template computes its zero (1 - 1), as a zero field arrives as the zero text.
+        TReportTemplateEngine engine;
+        engine.SetZeroText(u"-,--"_s);
+        TReportTemplate t;
+        QString error;
+        const QString value = QLatin1String(c.number) == "0"_L1 ? u"1 - 1"_s : QLatin1String(c.number);
+        ASSERT_TRUE(t.loadData(templateXml(u"<text width=\"100\" height=\"5\">[FORMAT(%1, '%2')]</text>"_s.arg(
+                                   value, QLatin1String(c.picture))),
+                               error));
+        engine.SetTemplate(t);
+        ASSERT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
+        EXPECT_EQ(engine.PreparedPages()[0].objects[0].text, QLatin1String(c.printed));
+    }
+}
+
+// A number field that holds the zero text is a zero in arithmetic: + and - agree, and the
+// field alone (or through FORMAT) still prints as the zero text.
+TEST(ReportTemplate, ZeroTextCountsAsZero)
+{
+    const struct
+    {
+        const char *expression;
+        const char *printed;
+    } cases[] = {
+        {"<10> + <11>", "283.95"},
+        {"<11> + <10>", "283.95"},
+        {"<11> - <10>", "283.95"},
+        {"<10> - <11>", "-283.95"},
+        {"<10> * 2", "0"},
+        {"<10>", "-,--"},
+        {"FORMAT(<10>, '###,##0.00')", "-,--"},
+        {"FORMAT(<10> + <11>, '###,##0.00')", "283.95"},
+        {"FORMAT(<10> + <10>, '###,###.##')", "-,--"},
+        {"<10> + ' zł'", "-,-- zł"},
+        {"IF(<10> = 0, 'zero', 'nie')", "zero"},
+        {"IF(<12> = 1, 'tak', 'nie')", "nie"},
+        {"<13> + 1", "Ala1"},
+    };
+    std::vector<std::pair<QString, QString>> values;
+    for (const TReportVariable &v : TPrintData(u"10=0\r\n11=283.95\r\n12=0\r\n13=Ala"_s).ReportVariables(false, false, u"-,--"_s))
+        values.emplace_back(v.name, v.expression());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        TReportTemplate t;
+        QString error;
+        QString escaped = QString::fromUtf8(c.expression).toHtmlEscaped();
+        ASSERT_TRUE(t.loadData(templateXml(u"<text width=\"100\" height=\"5\">["_s + escaped + u"]</text>"_s), error));
+        TReportTemplateEngine engine;
+        engine.SetTemplate(t);
+        engine.SetZeroText(u"-,--"_s);
+        for (const auto &[name, value] : values)
+            engine.SetVariable(name, value);
+        ASSERT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
+        EXPECT_EQ(engine.PreparedPages()[0].objects[0].text, QString::fromUtf8(c.printed));
+    }
+}
+
+// Every amount of the demo VAT statement prints as the form holds it, pennies included.
+TEST(ReportTemplate, ShippedStatementPrintsTheFormsAmounts)
+{
+    const std::vector<std::pair<int, const char *>> amounts = {
+        {10, "1234.56"}, {11, "0.5"},  {12, "283.95"},     {13, "1000000.01"}, {14, "7.05"},  {15, "0.35"},
+        {16, "99.99"},   {17, "12.1"}, {18, "123456.78"},  {20, "-45.6"},      {21, "10.01"}, {22, "0.01"},
+        {23, "5.5"},     {24, "2.22"}, {40, "333.33"},     {41, "44.4"}};
+    const std::vector<const char *> printed = {"1,234.56", "0.50", "283.95", "1,000,000.01", "7.05", "0.35",
+                                               "99.99", "12.10", "123,456.78", "-45.60", "10.01", "0.01",
+                                               "5.50", "2.22", "333.33", "44.40"};
+    QString values;
+    for (const auto &[field, amount] : amounts)
+        values += u"%1=%2\r\n"_s.arg(field).arg(QLatin1String(amount));
+    TReportTemplateEngine engine;
+    ASSERT_TRUE(engine.LoadFromFile(qEnvironmentVariable("PAPYRA_SOURCE_DIR") + u"/data/Druki/zestawienie_vat.fr3"_s));
+    engine.SetZeroText(u"-,--"_s);
+    for (const TReportVariable &v : TPrintData(values).ReportVariables(false, true, u"-,--"_s))
+        engine.SetVariable(v.name, v.expression());
+    ASSERT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
+    const QStringList dump = engine.Dump();
+    for (const char *figure : printed)
+        EXPECT_EQ(dump.filter(QRegularExpression(u" \""_s + QRegularExpression::escape(QLatin1String(figure)) + u"\"$"_s)).size(), 1)
+            << figure;
 }
 
 // The print manager's variables reach the template's expressions with their types.

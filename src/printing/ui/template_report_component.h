@@ -17,6 +17,7 @@ public:
     QString ReportName() const override { return m_engine.DeclaredName(); }
     void ClearVariables() override { m_engine.ClearVariables(); }
     void SetVariable(const QString &name, const QString &expression) override;
+    void SetZeroText(const QString &text) override { m_engine.SetZeroText(text); }
     bool PrepareReport() override;
     bool PrintPreparedReport(const TTemplatePrintOptions &options) override;
     void ShowPreparedReport(QWidget *parent) override;
