@@ -11,6 +11,8 @@
 #include <QXmlStreamWriter>
 #include <QtEndian>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <optional>
 
@@ -18,8 +20,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A compressed template may not unpack to more than this.
-constexpr qint64 kMaxXmlSize = 64 * 1024 * 1024;
 constexpr qsizetype kMaxTextLength = 64 * 1024;
 
 struct TKindName
@@ -94,6 +94,52 @@ QString frameText(int frame)
     if (frame & tfBottom)
         s += u'B';
     return s;
+}
+
+// The XML of a compressed template (after the magic): the size it claims, then the zlib
+// stream. The stream is unpacked piece by piece and never beyond the claimed size, which
+// may not pass the limit, so a few packed bytes cannot unfold into gigabytes; a stream that
+// gives more or less than it claims is damaged. With prefix, unpacking stops as soon as
+// that many bytes are out (enough to read the report's name). False for a damaged stream.
+bool unpackTemplate(const QByteArray &packed, qint64 limit, QByteArray &xml, qint64 prefix = -1)
+{
+    xml.clear();
+    if (packed.size() < 5)
+        return false;
+    const qint64 claimed = qFromBigEndian<quint32>(packed.constData());
+    if (claimed > limit)
+        return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + 4));
+    z.avail_in = uInt(packed.size() - 4);
+    constexpr qsizetype kPiece = 64 * 1024;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    bool ok = false;
+    for (;;) {
+        z.next_out = reinterpret_cast<Bytef *>(piece.data());
+        z.avail_out = uInt(kPiece);
+        const int status = inflate(&z, Z_NO_FLUSH);
+        const qsizetype produced = kPiece - qsizetype(z.avail_out);
+        if ((status != Z_OK && status != Z_STREAM_END) || xml.size() + produced > claimed)
+            break;
+        xml.append(piece.constData(), produced);
+        if (prefix >= 0 && xml.size() >= prefix) {
+            ok = true;
+            break;
+        }
+        if (status == Z_STREAM_END) {
+            ok = xml.size() == claimed || prefix >= 0;
+            break;
+        }
+        if (produced == 0)
+            break; // the packed data ends before the stream does
+    }
+    inflateEnd(&z);
+    if (!ok)
+        xml.clear();
+    return ok;
 }
 
 // Reads one template; every fault becomes a Polish message naming where it is.
@@ -455,15 +501,7 @@ bool TReportTemplate::loadData(const QByteArray &data, QString &error)
 {
     QByteArray xml = data;
     if (data.startsWith(kCompressedTemplateMagic)) {
-        const QByteArray packed = data.mid(4);
-        // qUncompress trusts the size written before the data; an absurd one is refused
-        // here instead of being allocated.
-        if (packed.size() < 5 || qFromBigEndian<quint32>(packed.constData()) > quint32(kMaxXmlSize)) {
-            error = u"Skompresowany szablon wydruku jest uszkodzony."_s;
-            return false;
-        }
-        xml = qUncompress(packed);
-        if (xml.isEmpty()) {
+        if (!unpackTemplate(data.mid(4), kMaxXmlSize, xml)) {
             error = u"Skompresowany szablon wydruku jest uszkodzony."_s;
             return false;
         }

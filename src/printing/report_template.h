@@ -77,6 +77,8 @@ public:
     static constexpr double kMaxCoordinate = 5000; // mm
     static constexpr double kMaxFontSize = 400;    // pt
     static constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
+    // The XML a compressed file unpacks to.
+    static constexpr qint64 kMaxXmlSize = 64 * 1024 * 1024;
 
     QString name; // the report's name for the print menu; may be empty
     QString fileName; // where it was read from (pictures are found beside it)

@@ -199,6 +199,47 @@ TEST(ReportTemplate, BadTemplatesAreRefusedWithAPolishMessage)
     EXPECT_EQ(engine.lastError(), u"Szablon wydruku pusty.fr3: Plik szablonu wydruku jest pusty."_s);
 }
 
+// A compressed template unpacks no further than the size it claims and the file size
+// limit: a small file that unfolds into far more XML than it says is refused at once.
+TEST(ReportTemplate, CompressedTemplatesUnpackWithinTheirLimits)
+{
+    const QByteArray head = templateXml(u"<text name=\"A\" width=\"10\" height=\"5\">a</text>"_s);
+    // Valid XML far beyond the limit: the body of a comment the reader would skip.
+    const QByteArray huge = head + "<!--" + QByteArray(TReportTemplate::kMaxXmlSize + 1024, ' ') + "-->\n";
+    auto packed = [](const QByteArray &xml, quint32 claimed) {
+        QByteArray zipped = qCompress(xml, 9);
+        qToBigEndian(claimed, zipped.data());
+        return QByteArray(kCompressedTemplateMagic) + zipped;
+    };
+    struct TCase
+    {
+        const char *what;
+        QByteArray data;
+        bool loads;
+    };
+    const std::vector<TCase> cases = {
+        {"honest", packed(head, quint32(head.size())), true},
+        {"claims less than it holds", packed(huge, quint32(head.size())), false},
+        {"claims a little less", packed(head, quint32(head.size() - 1)), false},
+        {"claims more than it holds", packed(head, quint32(head.size() + 1)), false},
+        {"honest but beyond the limit", packed(huge, quint32(huge.size())), false},
+        {"cut short", packed(head, quint32(head.size())).chopped(6), false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.data.size(), 1024 * 1024);
+        TReportTemplate t;
+        QString error;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(t.loadData(c.data, error), c.loads) << error.toStdString();
+        EXPECT_LT(clock.elapsed(), 1000);
+        if (!c.loads) {
+            EXPECT_EQ(error, u"Skompresowany szablon wydruku jest uszkodzony."_s);
+        }
+    }
+}
+
 TEST(ReportTemplate, PreparationFailuresNameTheObject)
 {
     struct TCase
