@@ -63,8 +63,13 @@ QList<TReportVariable> TPrintData::ReportVariables(bool capitals, bool graphics,
     variables.append(textVariable(QStringLiteral("wer"),
                                   ProgramTitle() + QLatin1Char(' ') + ProgramVersionText().trimmed().toLower()));
     variables.append(textVariable(QStringLiteral("wer1"), ProgramMaker()));
-    for (const TNumberedLine &line : numberedLines(m_text, capitals))
+    // A memo's lines arrive joined by the two characters "\n" (upper-cased with the rest of
+    // the line for capitals); a template gets the line breaks they stand for.
+    const Qt::CaseSensitivity escape = capitals ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (TNumberedLine &line : numberedLines(m_text, capitals)) {
+        line.value.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"), escape);
         variables.append(TypeValue(QString::number(line.number), line.value, zeroAs));
+    }
     return variables;
 }
 

@@ -43,7 +43,7 @@ public:
 
     // "shaddows" (the graphics option), "wer" (program title and version, lower-cased),
     // "wer1" (the maker), then one variable per print-data line numbered 1 or more, named
-    // by its number and typed by TypeValue.
+    // by its number and typed by TypeValue. A memo's "\n" becomes a line break.
     QList<TReportVariable> ReportVariables(bool capitals, bool graphics, const QString &zeroAs) const;
 
     // A print-data value as a report variable: a decimal number with "." shorter than 15

@@ -492,6 +492,44 @@ TEST(ReportTemplate, VariablesFromPrintData)
     EXPECT_FALSE(engine.HasVariable(u"7"_s));
 }
 
+// A memo's lines reach the template as lines, wrapped or not, in capitals too; a single-line
+// field prints on one line.
+TEST(ReportTemplate, MemoValuesPrintOnTheirOwnLines)
+{
+    struct TCase
+    {
+        const char *what;
+        bool capitals;
+        QString wrap;
+        QStringList lines;
+    };
+    const std::vector<TCase> cases = {
+        {"wrapped", false, u"1"_s, {u"ul. Długa 1"_s, u"00-950 Warszawa"_s, u"jedna linia"_s}},
+        {"not wrapped", false, u"0"_s, {u"ul. Długa 1"_s, u"00-950 Warszawa"_s, u"jedna linia"_s}},
+        {"capitals", true, u"1"_s, {u"UL. DŁUGA 1"_s, u"00-950 WARSZAWA"_s, u"JEDNA LINIA"_s}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<QString, QString>> values;
+        for (const TReportVariable &v : TPrintData(u"5=ul. Długa 1\\n00-950 Warszawa\r\n6=jedna linia"_s)
+                                            .ReportVariables(c.capitals, false, u"-,--"_s))
+            values.emplace_back(v.name, v.expression());
+        TPrepared p(templateXml(u"<text x=\"0\" y=\"0\" width=\"100\" height=\"20\" wrap=\""_s + c.wrap
+                                + u"\">[&lt;5&gt;]</text><text x=\"0\" y=\"50\" width=\"100\" height=\"20\">[&lt;6&gt;]</text>"_s),
+                    values);
+        ASSERT_TRUE(p.ok);
+        QStringList printed;
+        QList<double> ys;
+        for (const QString &line : texts(p.engine.Dump()).filter(QRegularExpression(u"^text "_s))) {
+            printed << line.section(u'"', 1, 1);
+            ys << line.section(u' ', 2, 2).toDouble();
+        }
+        EXPECT_EQ(printed, c.lines);
+        ASSERT_EQ(ys.size(), 3);
+        EXPECT_LT(ys[0], ys[1]);
+    }
+}
+
 TEST(ReportTemplate, PreparedPagesAreRecordedInMillimetres)
 {
     const QString objects = uR"(
