@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -33,13 +34,6 @@ constexpr TKindName kKinds[] = {
     {TTemplateObjectKind::Rectangle, "rect"},    {TTemplateObjectKind::Picture, "picture"},
     {TTemplateObjectKind::CheckBox, "checkbox"}, {TTemplateObjectKind::Barcode, "barcode"},
 };
-
-QString colorText(const QColor &c)
-{
-    if (!c.isValid())
-        return u"none"_s;
-    return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
-}
 
 // Attribute values keep no line breaks or tabs: an attribute written back has them turned
 // into blanks by every XML reader, so they are blanks from the start.
@@ -150,7 +144,7 @@ public:
 
     bool read(TReportTemplate &out, QString &error)
     {
-        if (!m_xml.readNextStartElement()) {
+        if (!nextStartElement()) {
             error = m_xml.hasError() ? xmlError() : u"Plik nie zawiera szablonu wydruku."_s;
             return false;
         }
@@ -161,7 +155,7 @@ public:
         }
         out.name = flat(m_xml.attributes().value("name"_L1).toString()).trimmed();
         int objects = 0;
-        while (m_xml.readNextStartElement()) {
+        while (nextStartElement()) {
             if (m_xml.name() != "page"_L1) {
                 error = u"Nieznany element „%1” w szablonie (oczekiwano „page”)."_s.arg(m_xml.name().toString());
                 return false;
@@ -171,6 +165,7 @@ public:
                 return false;
             }
             TTemplatePage page;
+            page.comments = std::exchange(m_comments, {});
             m_where = u"strona %1"_s.arg(out.pages.size() + 1);
             if (!readPage(page, objects, error))
                 return false;
@@ -180,6 +175,7 @@ public:
             error = xmlError();
             return false;
         }
+        out.trailingComments = std::exchange(m_comments, {});
         if (out.pages.empty()) {
             error = u"Szablon wydruku nie ma żadnej strony."_s;
             return false;
@@ -188,6 +184,29 @@ public:
     }
 
 private:
+    // The next start element inside the current element, as readNextStartElement finds it;
+    // the comments passed on the way are kept for the element they stand before, so that
+    // the designer writes them back.
+    bool nextStartElement()
+    {
+        for (;;) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                return true;
+            case QXmlStreamReader::EndElement:
+            case QXmlStreamReader::EndDocument:
+            case QXmlStreamReader::Invalid:
+                return false;
+            case QXmlStreamReader::Comment:
+                m_comments.append(m_xml.text().toString());
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // The reader's own texts are English; the user gets the kind of fault and where it is.
     QString xmlError() const
     {
         return u"Błąd w pliku XML szablonu (wiersz %1, kolumna %2): %3"_s.arg(m_xml.lineNumber())
@@ -279,12 +298,13 @@ private:
             page.marginRight = round3(m[2]);
             page.marginBottom = round3(m[3]);
         }
-        while (m_xml.readNextStartElement()) {
+        while (nextStartElement()) {
             if (++objects > TReportTemplate::kMaxObjects) {
                 error = u"Szablon ma więcej niż %1 obiektów."_s.arg(TReportTemplate::kMaxObjects);
                 return false;
             }
             TTemplateObject object;
+            object.comments = std::exchange(m_comments, {});
             if (!readObject(object, error))
                 return false;
             page.objects.push_back(std::move(object));
@@ -453,6 +473,7 @@ private:
 
     QXmlStreamReader m_xml;
     QString m_where;
+    QStringList m_comments; // passed since the last element was taken
 };
 
 } // namespace
@@ -559,6 +580,8 @@ QByteArray TReportTemplate::toData(bool compressed) const
         w.writeAttribute("name"_L1, name);
     const TTemplateObject defaults;
     for (const TTemplatePage &p : pages) {
+        for (const QString &comment : p.comments)
+            w.writeComment(comment);
         w.writeStartElement("page"_L1);
         w.writeAttribute("paper"_L1, p.paper);
         w.writeAttribute("orientation"_L1,
@@ -570,6 +593,8 @@ QByteArray TReportTemplate::toData(bool compressed) const
                                           : p.duplex == TTemplateDuplex::Horizontal ? "horizontal"_L1
                                                                                     : "none"_L1);
         for (const TTemplateObject &o : p.objects) {
+            for (const QString &comment : o.comments)
+                w.writeComment(comment);
             const bool textual = o.kind == TTemplateObjectKind::Text;
             w.writeStartElement(kindName(o.kind));
             if (!o.name.isEmpty())
@@ -584,7 +609,7 @@ QByteArray TReportTemplate::toData(bool compressed) const
                 if (o.fontStyle)
                     w.writeAttribute("style"_L1, styleText(o.fontStyle));
                 if (o.fontColor != defaults.fontColor)
-                    w.writeAttribute("color"_L1, colorText(o.fontColor));
+                    w.writeAttribute("color"_L1, TReportTemplate::colorName(o.fontColor));
                 if (o.hAlign != TTemplateHAlign::Left)
                     w.writeAttribute("align"_L1, o.hAlign == TTemplateHAlign::Center ? "center"_L1 : "right"_L1);
                 if (o.vAlign != TTemplateVAlign::Top)
@@ -593,17 +618,17 @@ QByteArray TReportTemplate::toData(bool compressed) const
                     w.writeAttribute("wrap"_L1, "0"_L1);
             }
             if (o.kind == TTemplateObjectKind::Line && o.frameColor != defaults.frameColor)
-                w.writeAttribute("color"_L1, colorText(o.frameColor));
+                w.writeAttribute("color"_L1, TReportTemplate::colorName(o.frameColor));
             if (o.kind == TTemplateObjectKind::CheckBox && o.fontColor != defaults.fontColor)
-                w.writeAttribute("color"_L1, colorText(o.fontColor));
+                w.writeAttribute("color"_L1, TReportTemplate::colorName(o.fontColor));
             if (textual || o.kind == TTemplateObjectKind::CheckBox || o.kind == TTemplateObjectKind::Rectangle)
                 w.writeAttribute("frame"_L1, frameText(o.frame));
             if (o.kind != TTemplateObjectKind::Picture && o.kind != TTemplateObjectKind::Barcode)
                 w.writeAttribute("frame-width"_L1, numberText(o.frameWidth));
             if (o.kind != TTemplateObjectKind::Line && o.frameColor != defaults.frameColor)
-                w.writeAttribute("frame-color"_L1, colorText(o.frameColor));
+                w.writeAttribute("frame-color"_L1, TReportTemplate::colorName(o.frameColor));
             if (o.fill.isValid())
-                w.writeAttribute("fill"_L1, colorText(o.fill));
+                w.writeAttribute("fill"_L1, TReportTemplate::colorName(o.fill));
             if (!o.condition.isEmpty())
                 w.writeAttribute("if"_L1, o.condition);
             if (o.kind == TTemplateObjectKind::Picture) {
@@ -620,6 +645,8 @@ QByteArray TReportTemplate::toData(bool compressed) const
         }
         w.writeEndElement();
     }
+    for (const QString &comment : trailingComments)
+        w.writeComment(comment);
     w.writeEndElement();
     w.writeEndDocument();
     if (!compressed)
@@ -641,6 +668,13 @@ bool TReportTemplate::save(const QString &file, QString &error, bool compressed)
         return false;
     }
     return true;
+}
+
+QString TReportTemplate::colorName(const QColor &color)
+{
+    if (!color.isValid())
+        return u"none"_s;
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
 }
 
 QString TReportTemplate::ReportName(const QString &file)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -47,6 +48,8 @@ struct TTemplateObject
     QByteArray picture;          // the picture file's bytes, kept in the template
     QString pictureFile;         // or a file beside the template
     bool keepAspect = true;
+    // XML comments the file had just before the object, written back before it.
+    QStringList comments;
 
     bool operator==(const TTemplateObject &) const = default;
 };
@@ -61,6 +64,8 @@ struct TTemplatePage
     double marginBottom = 10;
     TTemplateDuplex duplex = TTemplateDuplex::Default;
     std::vector<TTemplateObject> objects;
+    // XML comments the file had just before the page.
+    QStringList comments;
 
     // The paper in millimetres, orientation applied; A4 for a paper this program lacks.
     QSizeF paperSizeMM() const;
@@ -83,6 +88,8 @@ public:
     QString name; // the report's name for the print menu; may be empty
     QString fileName; // where it was read from (pictures are found beside it)
     std::vector<TTemplatePage> pages;
+    // XML comments after the last page (and at the end of it).
+    QStringList trailingComments;
 
     // A new template: one empty A4 page, Arial, 10 mm margins.
     static TReportTemplate makeDefault();
@@ -100,12 +107,18 @@ public:
     // template names none or cannot be read.
     static QString ReportName(const QString &file);
 
+    // A colour as the file writes it: "#rrggbb", "#aarrggbb" when it is not opaque, "none"
+    // for no colour.
+    static QString colorName(const QColor &color);
     // The names the model uses in XML ("text", "line", …).
     static QString kindName(TTemplateObjectKind kind);
     // A name no object of the page set has yet: prefix + number.
     QString uniqueName(const QString &prefix) const;
 
-    bool operator==(const TReportTemplate &o) const { return name == o.name && pages == o.pages; }
+    bool operator==(const TReportTemplate &o) const
+    {
+        return name == o.name && pages == o.pages && trailingComments == o.trailingComments;
+    }
 };
 
 // The magic that begins a compressed template.

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -173,6 +175,117 @@ TEST(TemplateDesigner, KeysInspectorToolsAndUndo)
     EXPECT_EQ(DialogSeam::shownBoxes()[0].text, u"Szablon wydruku został zmieniony. Zapisać zmiany?"_s);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
+}
+
+// Editing one property in the inspector leaves every colour the user did not touch exactly
+// as the file had it, transparency included; a colour typed with transparency keeps it.
+TEST(TemplateDesigner, InspectorKeepsTransparentColours)
+{
+    TTestDir dir;
+    const QString file = dir.write(u"kolory.fr3"_s, R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Kolory"><page>
+<text name="Znak" x="10" y="10" width="50" height="10" color="#80102030" fill="#40ff0000" frame="all" frame-color="#c000ff00">a</text>
+<rect name="Tlo" x="10" y="30" width="50" height="10" fill="red"/>
+</page></report>
+)");
+    TTemplateDesignerWindow window(file);
+    window.show();
+    ASSERT_TRUE(window.loaded());
+    ASSERT_TRUE(window.selectObject(u"Znak"_s));
+    auto *fill = window.findChild<QLineEdit *>(u"objectFill"_s);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->text(), u"#40ff0000"_s);
+    window.findChild<QDoubleSpinBox *>(u"objectX"_s)->setValue(20);
+    ASSERT_TRUE(window.selectObject(u"Tlo"_s));
+    window.findChild<QDoubleSpinBox *>(u"objectY"_s)->setValue(40);
+    ASSERT_TRUE(window.selectObject(u"Znak"_s));
+    window.findChild<QLineEdit *>(u"objectFrameColor"_s)->setText(u"#200000ff"_s);
+    window.findChild<QLineEdit *>(u"objectFrameColor"_s)->editingFinished();
+    ASSERT_TRUE(window.save());
+
+    TReportTemplate saved;
+    QString error;
+    ASSERT_TRUE(saved.load(file, error)) << error.toStdString();
+    const TTemplateObject *text = findObject(saved, u"Znak"_s);
+    const TTemplateObject *rect = findObject(saved, u"Tlo"_s);
+    ASSERT_TRUE(text && rect);
+    EXPECT_EQ(text->rect.x(), 20);
+    EXPECT_EQ(text->fill, QColor::fromString(u"#40ff0000"_s));
+    EXPECT_EQ(text->fontColor, QColor::fromString(u"#80102030"_s));
+    EXPECT_EQ(text->frameColor, QColor::fromString(u"#200000ff"_s));
+    EXPECT_EQ(rect->rect.y(), 40);
+    EXPECT_EQ(rect->fill, QColor(Qt::red));
+}
+
+// The notes a template's author left as XML comments survive the designer's save, each
+// before what it was written before.
+TEST(TemplateDesigner, SaveKeepsTheFilesComments)
+{
+    TTestDir dir;
+    const QString file = dir.write(u"uwagi.fr3"_s, R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- szablon działu kadr -->
+<report name="Uwagi">
+  <!-- strona pierwsza: nagłówek -->
+  <page>
+    <!-- pole 4: rok -->
+    <text name="Rok" x="10" y="10" width="50" height="10">[&lt;4&gt;]</text>
+    <text name="Inny" x="10" y="30" width="50" height="10">b</text>
+  </page>
+  <!-- koniec -->
+</report>
+)");
+    {
+        TTemplateDesignerWindow window(file);
+        window.show();
+        ASSERT_TRUE(window.selectObject(u"Inny"_s));
+        window.findChild<QDoubleSpinBox *>(u"objectX"_s)->setValue(20);
+        ASSERT_TRUE(window.save());
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(f.readAll());
+    const QStringList order = {u"<!-- szablon działu kadr -->"_s, u"<!-- strona pierwsza: nagłówek -->"_s, u"<page"_s,
+                               u"<!-- pole 4: rok -->"_s, u"name=\"Rok\""_s, u"name=\"Inny\""_s, u"<!-- koniec -->"_s,
+                               u"</report>"_s};
+    qsizetype at = 0;
+    for (const QString &piece : order) {
+        const qsizetype found = saved.indexOf(piece, at);
+        EXPECT_GE(found, at) << piece.toStdString() << '\n' << saved.toStdString();
+        at = std::max(at, found);
+    }
+    TReportTemplate back;
+    QString error;
+    ASSERT_TRUE(back.load(file, error)) << error.toStdString();
+    EXPECT_EQ(findObject(back, u"Inny"_s)->rect.x(), 20);
+}
+
+// Undo takes back a typed word at a time, and a field edit as one step.
+TEST(TemplateDesigner, UndoStepsAreWordsAndFieldEdits)
+{
+    TTestDir dir;
+    const QString file = demoTemplate(dir);
+    TTemplateDesignerWindow window(file);
+    window.show();
+    ASSERT_TRUE(window.selectObject(u"Rok"_s));
+    auto text = [&] { return findObject(window.reportTemplate(), u"Rok"_s)->text; };
+    const QString original = text();
+    auto *edit = window.findChild<QPlainTextEdit *>(u"objectText"_s);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, u" rok podatkowy"_s);
+    EXPECT_EQ(text(), original + u" rok podatkowy"_s);
+    auto *x = window.findChild<QDoubleSpinBox *>(u"objectX"_s);
+    x->setValue(x->value() + 5);
+
+    window.undo();
+    EXPECT_EQ(text(), original + u" rok podatkowy"_s);
+    window.undo();
+    EXPECT_EQ(text(), original + u" rok "_s);
+    window.undo();
+    EXPECT_EQ(text(), original + u" "_s);
+    window.undo();
+    EXPECT_EQ(text(), original);
 }
 
 TEST(TemplateDesigner, NewTemplateDefaultsAndBadTemplates)

@@ -68,19 +68,23 @@ QDoubleSpinBox *mmSpin(QWidget *parent, double min, double max)
     return s;
 }
 
+// A colour as its field shows it, transparency kept ("#aarrggbb"); empty for none.
 QString colorText(const QColor &c)
 {
-    return c.isValid() ? c.name(QColor::HexRgb) : QString();
+    return c.isValid() ? TReportTemplate::colorName(c) : QString();
 }
 
-// A colour field: "#rrggbb" or a colour name; empty for none where none is allowed.
-QColor colorOf(const QLineEdit *edit, const QColor &fallback, bool allowNone)
+// A colour field: "#rrggbb", "#aarrggbb" or a colour name; empty for none where none is
+// allowed. A field the user left as it was keeps the object's colour exactly.
+QColor colorOf(const QLineEdit *edit, const QColor &current, bool allowNone)
 {
     const QString text = edit->text().trimmed();
+    if (text.compare(colorText(current), Qt::CaseInsensitive) == 0)
+        return current;
     if (text.isEmpty())
-        return allowNone ? QColor() : fallback;
+        return allowNone ? QColor() : current;
     const QColor c = QColor::fromString(text);
-    return c.isValid() ? c : fallback;
+    return c.isValid() ? c : current;
 }
 
 } // namespace
@@ -274,10 +278,11 @@ void TTemplateDesignerWindow::buildInspector(QWidget *panel)
         form->addRow(caption, row);
         QLineEdit *target = edit;
         connect(pick, &QPushButton::clicked, this, [this, target] {
-            const QColor c = QColorDialog::getColor(QColor::fromString(target->text()), this);
+            const QColor c = QColorDialog::getColor(QColor::fromString(target->text()), this, QString(),
+                                                    QColorDialog::ShowAlphaChannel);
             if (!c.isValid())
                 return;
-            target->setText(c.name(QColor::HexRgb));
+            target->setText(colorText(c));
             applyInspector();
         });
     };
@@ -318,6 +323,7 @@ void TTemplateDesignerWindow::markModified()
 
 void TTemplateDesignerWindow::snapshot()
 {
+    m_typing = {-1, -1};
     m_undo.push_back(m_template);
     if (int(m_undo.size()) > kUndoDepth)
         m_undo.erase(m_undo.begin());
@@ -330,6 +336,7 @@ void TTemplateDesignerWindow::undo()
     const int selected = m_view->selected();
     m_template = std::move(m_undo.back());
     m_undo.pop_back();
+    m_typing = {-1, -1};
     m_updating = true;
     m_reportName->setText(m_template.name);
     m_updating = false;
@@ -548,7 +555,14 @@ void TTemplateDesignerWindow::applyInspector()
     o.text = m_text->toPlainText();
     if (o == current)
         return;
-    snapshot();
+    // Typing into the text makes one undo step per word, not one per key.
+    TTemplateObject textOnly = current;
+    textOnly.text = o.text;
+    const std::pair<int, int> typing{m_pageIndex, index};
+    const bool typed = textOnly == o;
+    if (!typed || m_typing != typing)
+        snapshot();
+    m_typing = typed && !o.text.isEmpty() && !o.text.back().isSpace() ? typing : std::pair<int, int>{-1, -1};
     m_template.pages[size_t(m_pageIndex)].objects[size_t(index)] = o;
     m_view->pageChanged();
     markModified();

@@ -73,6 +73,9 @@ private:
     bool m_compressed = false;
     TReportTemplate m_template;
     std::vector<TReportTemplate> m_undo;
+    // The object (page, index) whose text is being typed into the current undo step; a
+    // typed blank or line break ends the word, and the next key starts a new step.
+    std::pair<int, int> m_typing{-1, -1};
     int m_pageIndex = 0;
     bool m_modified = false;
     bool m_updating = false;
