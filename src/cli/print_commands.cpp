@@ -111,6 +111,10 @@ int runPrint(TCliContext &c)
         c.err << "papyra-cli: cannot read the print script " << script << '\n';
         return 1;
     }
+    // The program prints on without a missing INCLUDE file and says nothing; automation is
+    // told, since the printout lacks whatever that file held.
+    for (const QString &missing : std::as_const(printer.Items().MissingIncludes))
+        c.err << "papyra-cli: warning: cannot read the INCLUDE file " << missing << '\n';
     // A cut run still hands over what it printed, so the stop can be seen in place.
     if (dump) {
         for (const QString &line : printer.Engine().Dump())

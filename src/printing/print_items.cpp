@@ -178,6 +178,7 @@ void TPrintItems::Clear()
     InTextBlock = false;
     InInclude = false;
     QueryRowsCut = false;
+    MissingIncludes.clear();
     ScriptName.clear();
     m_scriptDir.clear();
     m_reportedFiles.clear();
@@ -256,6 +257,7 @@ void TPrintItems::readFile(const QString &fileName)
     QFile f(path);
     errno = 0;
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        MissingIncludes.append(fileName);
         reportOpenError(fileName, path.isEmpty() || !errno ? 2 : errno);
         return;
     }

@@ -182,6 +182,9 @@ public:
     bool InInclude = false;
     // A query since the last Clear() had more rows than kMaxQueryRows.
     bool QueryRowsCut = false;
+    // The files INCLUDE lines named that could not be read, as the script names them; the
+    // print goes on without them, and automation reports them.
+    QStringList MissingIncludes;
     QStringList Params;
     QString PageFilter;
     QString DataFile;

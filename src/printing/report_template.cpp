@@ -209,9 +209,25 @@ private:
     // The reader's own texts are English; the user gets the kind of fault and where it is.
     QString xmlError() const
     {
+        QString reason;
+        switch (m_xml.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError:
+            reason = u"plik kończy się w środku dokumentu (jest niekompletny)"_s;
+            break;
+        case QXmlStreamReader::NotWellFormedError:
+            reason = u"niepoprawna budowa dokumentu XML"_s;
+            break;
+        case QXmlStreamReader::UnexpectedElementError:
+            reason = u"nieoczekiwany element"_s;
+            break;
+        case QXmlStreamReader::CustomError:
+        case QXmlStreamReader::NoError:
+            reason = m_xml.errorString();
+            break;
+        }
         return u"Błąd w pliku XML szablonu (wiersz %1, kolumna %2): %3"_s.arg(m_xml.lineNumber())
             .arg(m_xml.columnNumber())
-            .arg(m_xml.errorString());
+            .arg(reason);
     }
 
     QString fail(const QString &attribute, const QString &value) const

@@ -3,9 +3,11 @@
 #include "common/path_resolver.h"
 #include "common/regular_file.h"
 #include "common/shared_routines.h"
+#include "expressions/expression_messages.h"
 #include "expressions/expression_tree.h"
 #include "printing/barcode.h"
 #include "printing/paper_sizes.h"
+#include "printing/printers.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -24,6 +26,13 @@ const QString kVariablePrefix = u"VAR__"_s;
 constexpr qint64 kMaxPicturePixels = 40LL * 1000 * 1000;
 // Texts keep a little room from their frame.
 constexpr double kTextPadding = 0.5; // mm
+
+// A fault outside the expression library (memory, most likely) still reaches the user in
+// Polish.
+QString internalError(const std::exception &ex)
+{
+    return u"błąd wewnętrzny programu (%1)"_s.arg(QString::fromUtf8(ex.what()));
+}
 
 QString substring(const QString &s, int from, int count)
 {
@@ -163,6 +172,9 @@ QImage decodePicture(const QByteArray &bytes, QString &error)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // The reader's own allocation limit is lower than the documented picture limit; room
+    // for the largest allowed picture at eight bytes a pixel (16-bit colour with alpha).
+    reader.setAllocationLimit(int(kMaxPicturePixels * 8 / (1024 * 1024)) + 1);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels) {
         error = u"obraz jest za duży (%1 × %2 punktów)"_s.arg(size.width()).arg(size.height());
@@ -263,9 +275,9 @@ void TReportTemplateEngine::SetVariable(const QString &name, const QString &valu
                 break;
             }
         } catch (const EExpression &ex) {
-            v.error = ex.message();
+            v.error = ExpressionMessageInPolish(ex.message());
         } catch (const std::exception &ex) {
-            v.error = QString::fromUtf8(ex.what());
+            v.error = internalError(ex);
         }
     }
     v.zero = holdsZeroText(v);
@@ -391,9 +403,9 @@ bool TReportTemplateEngine::evaluate(const QString &expression, QString &out, bo
         truth = truthOf(*e);
         return true;
     } catch (const EExpression &ex) {
-        error = ex.message();
+        error = ExpressionMessageInPolish(ex.message());
     } catch (const std::exception &ex) {
-        error = QString::fromUtf8(ex.what());
+        error = internalError(ex);
     }
     return false;
 }
@@ -774,8 +786,14 @@ bool TReportTemplateEngine::Print(const TTemplatePrintOptions &options)
     // The job is two-sided as its first page asks.
     engine.setDuplex(engineDuplex(m_template.pages[size_t(pages.front() - 1)].duplex));
     engine.EndDocument();
-    if (!engine.PrintRecorded())
+    if (!engine.PrintRecorded()) {
+        // The user left the PDF file dialog without a file: nothing went wrong, and nothing
+        // is said, as when a script's print is cancelled.
+        const TPrintTarget &target = engine.lastPrint();
+        if (target.printer == PdfPrinterName() && target.pdfFileName.isEmpty())
+            return fail(QString());
         return fail(u"Wydruk nie powiódł się."_s);
+    }
     return true;
 }
 

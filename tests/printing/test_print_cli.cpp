@@ -59,6 +59,20 @@ TEST(PrintCli, PdfAndErrors)
     EXPECT_EQ(RunPapyraCli({QStringLiteral("script-name"), dir.file(QStringLiteral("none.scr"))}).out, QStringLiteral("\n"));
 }
 
+// A missing INCLUDE file leaves the printout without its lines; the program goes on as
+// ever, and automation is warned on stderr.
+TEST(PrintCli, MissingIncludeFileIsWarnedAbout)
+{
+    TTestDir dir;
+    dir.write(QStringLiteral("czesc.scr"), "T=10,20|z pliku\r\n");
+    const QString script = dir.write(QStringLiteral("s.scr"), "PAGE 0,0\r\nINCLUDE czesc.scr\r\nINCLUDE brak.scr\r\nT=10,10|abc\r\n");
+    const TCliRun run = RunPapyraCli({QStringLiteral("print"), script, QStringLiteral("--dump")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\"z pliku\"")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\"abc\"")));
+    EXPECT_EQ(run.err, QStringLiteral("papyra-cli: warning: cannot read the INCLUDE file brak.scr\n"));
+}
+
 // Automation must tell a cut print from a whole one, and still get the part to look at.
 TEST(PrintCli, ACutRunSaysWhyFailsAndKeepsWhatWasPrinted)
 {

@@ -2,6 +2,7 @@
 // the report variables and user functions, preparation into recorded pages, the print
 // options, PDF and JPEG export, and bad templates refused with a Polish message.
 
+#include "common/user_interface.h"
 #include "printing/report_template.h"
 #include "printing/report_template_engine.h"
 #include "printing/print_data.h"
@@ -251,7 +252,7 @@ TEST(ReportTemplate, PreparationFailuresNameTheObject)
     const std::vector<TCase> cases = {
         {"division by zero", u"<text name=\"Dziel\">[1 DIV 0]</text>"_s, u"Obiekt „Dziel” na stronie 1 szablonu: błąd w wyrażeniu [1 DIV 0]"_s},
         {"unknown variable", u"<text name=\"T\">[&lt;suma&gt;]</text>"_s, u"nie ma zmiennej „SUMA”"_s},
-        {"unknown name", u"<text name=\"T\">[KTO]</text>"_s, u"Unknown Identifier KTO"_s},
+        {"unknown name", u"<text name=\"T\">[KTO]</text>"_s, u"nieznana nazwa „KTO”"_s},
         {"no closing bracket", u"<text name=\"T\">a [1 + 2</text>"_s, u"brak zamykającego nawiasu"_s},
         {"syntax", u"<text name=\"T\">[1 +]</text>"_s, u"błąd w wyrażeniu [1 +]"_s},
         {"condition", u"<text name=\"W\" if=\"(\">a</text>"_s, u"Błąd w warunku obiektu „W” na stronie 1"_s},
@@ -273,6 +274,47 @@ TEST(ReportTemplate, PreparationFailuresNameTheObject)
         EXPECT_FALSE(engine.PrepareReport());
         EXPECT_TRUE(engine.lastError().contains(c.message)) << engine.lastError().toStdString();
         EXPECT_TRUE(engine.Dump().isEmpty());
+    }
+}
+
+// What stops a print reaches the user in Polish: the expression library's and the XML
+// reader's own English texts never show.
+TEST(ReportTemplate, FaultsAreReportedInPolish)
+{
+    const QString deep = QString(300, u'(') + u'1' + QString(300, u')');
+    struct TCase
+    {
+        const char *what;
+        QByteArray data;
+        QString message;
+    };
+    const std::vector<TCase> cases = {
+        {"unknown name", templateXml(u"<text name=\"T\">[FOO]</text>"_s), u"nieznana nazwa „FOO”"_s},
+        {"float division by zero", templateXml(u"<text name=\"T\">[1 / 0]</text>"_s), u"dzielenie przez zero"_s},
+        {"integer division by zero", templateXml(u"<text name=\"T\">[1 DIV 0]</text>"_s), u"dzielenie przez zero"_s},
+        {"too complex", templateXml(u"<text name=\"T\">["_s + deep + u"]</text>"_s), u"wyrażenie jest zbyt złożone"_s},
+        {"text minus number", templateXml(u"<text name=\"T\">['a' - 1]</text>"_s),
+         u"operator - nie działa na wartościach typu tekst"_s},
+        {"syntax", templateXml(u"<text name=\"T\">[1 +]</text>"_s), u"Obiekt „T” na stronie 1 szablonu: błąd w wyrażeniu [1 +]: "_s},
+        {"function arguments", templateXml(u"<text name=\"T\">[NRB('1', '2')]</text>"_s), u"niepoprawne parametry funkcji NRB"_s},
+        {"premature end", "<report><page>", u"plik kończy się w środku dokumentu"_s},
+        {"mismatched tags", "<report><page></report>", u"niepoprawna budowa dokumentu XML"_s},
+    };
+    static const QRegularExpression english(u"\\b(Unknown|Identifier|Floating|division|Expression|complex|Premature|"
+                                            u"document|Invalid|parameter|Operator|incompatible|String|Syntax|error|expected|"
+                                            u"Opening|tag|mismatch)\\b"_s);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TReportTemplate t;
+        QString error;
+        if (t.loadData(c.data, error)) {
+            TReportTemplateEngine engine;
+            engine.SetTemplate(t);
+            EXPECT_FALSE(engine.PrepareReport());
+            error = engine.lastError();
+        }
+        EXPECT_TRUE(error.contains(c.message)) << error.toStdString();
+        EXPECT_FALSE(english.match(error).hasMatch()) << error.toStdString();
     }
 }
 
@@ -315,6 +357,24 @@ TEST(ReportTemplate, PictureFilesAreRegularFilesOfBoundedSize)
         else
             EXPECT_TRUE(engine.lastError().contains(u"nie można odczytać pliku obrazu "_s + c.file)) << engine.lastError().toStdString();
     }
+}
+
+// A picture below the documented 40-million-pixel limit prints, however its reader would
+// have limited it.
+TEST(ReportTemplate, LargePictureWithinTheLimitPrints)
+{
+    TTestDir dir;
+    {
+        QImage image(6000, 6000, QImage::Format_RGB32); // 36 million pixels
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(dir.file(u"duzy.png"_s)));
+    }
+    const QString file = dir.write(u"szablon.fr3"_s, templateXml(u"<picture name=\"P\" x=\"10\" y=\"10\" width=\"40\" "
+                                                                  u"height=\"40\" file=\"duzy.png\"/>"_s));
+    TReportTemplateEngine engine;
+    ASSERT_TRUE(engine.LoadFromFile(file));
+    ASSERT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
+    EXPECT_EQ(engine.PreparedPages()[0].objects[0].image.size(), QSize(6000, 6000));
 }
 
 TEST(ReportTemplate, UserFunctions)
@@ -702,6 +762,24 @@ TEST(ReportTemplate, PdfAndJpegExport)
 
     EXPECT_FALSE(p.engine.ExportJpeg(dir.file(u"brak/strona"_s)));
     EXPECT_TRUE(p.engine.lastError().startsWith(u"Nie można zapisać pliku"_s));
+}
+
+// Printing to the PDF printer asks for the file; leaving that dialog is a cancel, not a
+// failure, so no message follows.
+TEST(ReportTemplate, CancelledPdfFileDialogIsSilent)
+{
+    TTestDir dir;
+    TPrepared p(templateXml(u"<text width=\"50\" height=\"5\">a</text>"_s));
+    ASSERT_TRUE(p.ok);
+    TTemplatePrintOptions options;
+    options.printerName = PdfPrinterName();
+    DialogSeam::clear();
+    EXPECT_FALSE(p.engine.Print(options));
+    EXPECT_EQ(p.engine.lastError(), QString());
+
+    DialogSeam::presetFileName(dir.file(u"wydruk.pdf"_s));
+    EXPECT_TRUE(p.engine.Print(options)) << p.engine.lastError().toStdString();
+    EXPECT_TRUE(QFile::exists(dir.file(u"wydruk.pdf"_s)));
 }
 
 TEST(ReportTemplate, ShippedTemplatesPrepare)
