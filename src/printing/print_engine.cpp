@@ -4,6 +4,7 @@
 #include "common/user_interface.h"
 #include "printing/printers.h"
 #include "printing/print_fonts.h"
+#include "printing/report_template_engine.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -456,6 +457,11 @@ void TMWPrintObject::NextLine()
     m_x = 0;
     if (m_recording && m_automaticPaging && m_detailBottom < m_y + line)
         NewPage();
+}
+
+void TPrintUi::showTemplatePreview(TReportTemplateEngine &engine, const TTemplatePrintOptions &options)
+{
+    engine.ShowPagePreview(options);
 }
 
 QStringList TMWPrintObject::BreakLines(const QString &source, double widthInches, int maxLines)

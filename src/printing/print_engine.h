@@ -157,6 +157,9 @@ struct TPrintTarget
 // Windows the engine needs (preview, progress, page range, printer set-up); the window
 // library implements it and the program hands it to each engine (TPrintSetup). Without one
 // the engine records and prints without asking.
+class TReportTemplateEngine;
+struct TTemplatePrintOptions;
+
 class TPrintUi
 {
 public:
@@ -177,6 +180,10 @@ public:
         Q_UNUSED(fileName);
         return false;
     }
+    // The preview of a prepared report template, modally: the pages the options select, in
+    // their order. A setup without a template preview of its own shows them in the page
+    // preview (showPreview).
+    virtual void showTemplatePreview(TReportTemplateEngine &engine, const TTemplatePrintOptions &options);
 };
 
 class TMWPrintObject : public QObject

@@ -751,7 +751,16 @@ bool TReportTemplateEngine::Record(TMWPrintObject &engine, const std::vector<int
     return true;
 }
 
-bool TReportTemplateEngine::ShowPreview()
+bool TReportTemplateEngine::ShowPreview(const TTemplatePrintOptions &options)
+{
+    if (!m_prepared && !PrepareReport())
+        return false;
+    if (m_setup.ui)
+        m_setup.ui->showTemplatePreview(*this, options);
+    return true;
+}
+
+bool TReportTemplateEngine::ShowPagePreview(const TTemplatePrintOptions &options)
 {
     TMWPrintObject engine;
     engine.SetUi(m_setup.ui);
@@ -761,7 +770,8 @@ bool TReportTemplateEngine::ShowPreview()
     engine.setOutputMode(TMWPrintObject::omDevice);
     if (!m_prepared && !PrepareReport())
         return false;
-    if (!Record(engine, SelectPages({})))
+    SetDuplex(options.duplex);
+    if (!Record(engine, SelectPages(options)))
         return false;
     engine.EndDocument();
     return true;

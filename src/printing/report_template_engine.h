@@ -76,8 +76,11 @@ public:
 
     // Records the pages on a page engine between its BeginDocument and EndDocument.
     bool Record(TMWPrintObject &engine, const std::vector<int> &pages);
-    // The prepared report in the preview window of the page engine.
-    bool ShowPreview();
+    // The pages of the options in the print setup's template preview (TPrintUi); nothing
+    // without a print setup.
+    bool ShowPreview(const TTemplatePrintOptions &options = {});
+    // The pages of the options in the page engine's preview window.
+    bool ShowPagePreview(const TTemplatePrintOptions &options);
     // The pages of the options on the printer, without a print dialog.
     bool Print(const TTemplatePrintOptions &options);
     bool ExportPdf(const QString &file, const TTemplatePrintOptions &options = {});

@@ -11,9 +11,9 @@
 //      (report_variables.h) in that order: "shaddows", "wer", "wer1", then the numbered
 //      print-data variables.
 //   3. PrepareReport()                  -- false: LastError() is shown, nothing is printed.
-//   4. F9: ShowPreparedReport(parent)   -- the prepared pages in the print engine's preview
-//      window (TPrintUi::showPreview of the registered print setup), modal; the preview's own
-//      print button prints to the program's current printer.
+//   4. F9: ShowPreparedReport(parent, options) -- the template preview window, modal: the
+//      pages the options select, in their order, with a page list, zoom, search and export;
+//      its print button prints those pages with the options, without a print dialog.
 //      F8: PrintPreparedReport(options) -- no print dialog of its own.
 //
 // F6 on a template: ClearVariables(), then DesignReport(parent, template) -- the designer,
@@ -89,8 +89,8 @@ public:
     virtual bool PrepareReport() = 0;
     // Prints the prepared pages with the options, without a print dialog.
     virtual bool PrintPreparedReport(const TTemplatePrintOptions &options) = 0;
-    // Shows the prepared pages in the print engine's preview window, modally.
-    virtual void ShowPreparedReport(QWidget *parent) = 0;
+    // Shows the pages of the options in the template preview window, modally.
+    virtual void ShowPreparedReport(QWidget *parent, const TTemplatePrintOptions &options) = 0;
     // The prepared pages as one PDF file / one JPEG image per page (prefix + "1.jpg", ...).
     virtual bool ExportPdf(const QString &fileName) = 0;
     virtual bool ExportJpeg(const QString &prefix) = 0;

@@ -114,6 +114,7 @@ struct TReportLog
 {
     QStringList calls;
     TTemplatePrintOptions printed;
+    TTemplatePrintOptions previewed;
 };
 
 class TLoggingReports : public ITemplateReports
@@ -143,7 +144,11 @@ public:
         m_log->printed = options;
         return true;
     }
-    void ShowPreparedReport(QWidget *) override { m_log->calls << QStringLiteral("preview"); }
+    void ShowPreparedReport(QWidget *, const TTemplatePrintOptions &options) override
+    {
+        m_log->calls << QStringLiteral("preview");
+        m_log->previewed = options;
+    }
     bool ExportPdf(const QString &) override { return false; }
     bool ExportJpeg(const QString &) override { return false; }
     bool DesignReport(QWidget *, const QString &fileName) override
@@ -387,6 +392,11 @@ TEST_F(PrintManager, TemplatesGoThroughTheReportEngine)
     log->calls.clear();
     manager.actPreviewExecute();
     EXPECT_EQ(log->calls.last(), QStringLiteral("preview"));
+    // The preview shows the pages, order and parity the print would take.
+    EXPECT_EQ(log->previewed.pages, QStringLiteral("1,3"));
+    EXPECT_TRUE(log->previewed.reverseOrder);
+    EXPECT_EQ(log->previewed.parity, TTemplatePrintOptions::Parity::Even);
+    EXPECT_EQ(log->previewed.printerName, log->printed.printerName);
     log->calls.clear();
     manager.actEditFormExecute();
     EXPECT_EQ(log->calls, (QStringList{QStringLiteral("clear"), QStringLiteral("design raport.FR3")}));

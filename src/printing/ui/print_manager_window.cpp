@@ -372,12 +372,12 @@ void TfrmPrintManager::runTemplate(bool preview)
         ShowBox(bkError, error.isEmpty() ? engine->LastError() : error);
         return;
     }
-    if (preview) {
-        engine->ShowPreparedReport(this);
-        return;
-    }
     TTemplatePrintOptions options = m_job.TemplatePrintOptions(m_printer.printerChoice().currentPrinter());
     options.copies = m_printer.printerChoice().copies();
+    if (preview) {
+        engine->ShowPreparedReport(this, options);
+        return;
+    }
     if (!engine->PrintPreparedReport(options) && !engine->LastError().isEmpty())
         ShowBox(bkError, engine->LastError());
 }

@@ -4,6 +4,7 @@
 #include "printing/ui/preview_window.h"
 #include "printing/ui/print_progress_window.h"
 #include "printing/ui/script_editor_window.h"
+#include "printing/ui/template_preview_window.h"
 
 #include <QApplication>
 
@@ -163,4 +164,10 @@ bool TPrintUiImpl::editScript(const QString &fileName)
     TfrmEditScript editor(QApplication::activeWindow());
     editor.setFileName(fileName);
     return editor.exec() == QDialog::Accepted;
+}
+
+void TPrintUiImpl::showTemplatePreview(TReportTemplateEngine &engine, const TTemplatePrintOptions &options)
+{
+    TTemplatePreviewWindow window(engine, options, QApplication::activeWindow());
+    window.exec();
 }

@@ -17,6 +17,7 @@ public:
     void hideProgress() override;
     bool setupPrinter(TPrinterSettings &settings) override;
     bool editScript(const QString &fileName) override;
+    void showTemplatePreview(TReportTemplateEngine &engine, const TTemplatePrintOptions &options) override;
 
 private:
     TPrintBarForm *m_bar = nullptr;

@@ -32,10 +32,10 @@ bool TTemplateReportComponent::PrintPreparedReport(const TTemplatePrintOptions &
     return result(m_engine.Print(options));
 }
 
-void TTemplateReportComponent::ShowPreparedReport(QWidget *)
+void TTemplateReportComponent::ShowPreparedReport(QWidget *, const TTemplatePrintOptions &options)
 {
     // The preview window is the print setup's, parented as the print windows place it.
-    result(m_engine.ShowPreview());
+    result(m_engine.ShowPreview(options));
 }
 
 bool TTemplateReportComponent::ExportPdf(const QString &fileName)

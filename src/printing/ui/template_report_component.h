@@ -20,7 +20,7 @@ public:
     void SetZeroText(const QString &text) override { m_engine.SetZeroText(text); }
     bool PrepareReport() override;
     bool PrintPreparedReport(const TTemplatePrintOptions &options) override;
-    void ShowPreparedReport(QWidget *parent) override;
+    void ShowPreparedReport(QWidget *parent, const TTemplatePrintOptions &options) override;
     bool ExportPdf(const QString &fileName) override;
     bool ExportJpeg(const QString &prefix) override;
     bool DesignReport(QWidget *parent, const QString &fileName) override;
