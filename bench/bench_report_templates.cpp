@@ -1,7 +1,9 @@
 // libs: printing printing_ui Qt6::Widgets
 // Report templates against their speed targets: a four-page template of 500 objects loaded
 // and prepared (< 20 ms), written to PDF (< 150 ms), its preview opened to the first page
-// (< 200 ms); the designer following the mouse on a page of 500 objects (no frame > 16 ms).
+// (< 200 ms); the designer following the mouse on a page of 500 objects (no frame > 16 ms);
+// 900 texts of 60 KB each wrapped into their boxes and recorded (< 1 s, time linear in the
+// length of the texts).
 
 #include "printing/report_template_engine.h"
 #include "printing/print_data.h"
@@ -173,6 +175,50 @@ void BM_TemplatePreviewFirstPage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TemplatePreviewFirstPage)->Unit(benchmark::kMillisecond);
+
+// 900 text boxes of 60 x 10 mm, each holding a text of the given length (words of six
+// letters and a blank), prepared and recorded: wrapping reads no further into a text than
+// its box can show. The template is kept compressed, as such a file would come.
+void BM_TemplateLongWrappedTexts(benchmark::State &state)
+{
+    const int length = int(state.range(0));
+    QString words;
+    while (words.size() < length)
+        words += u"słowo "_s;
+    words.truncate(length);
+    TReportTemplate t;
+    for (int p = 0; p < 3; ++p) {
+        TTemplatePage page;
+        for (int i = 0; i < 300; ++i) {
+            TTemplateObject o;
+            o.name = u"T%1_%2"_s.arg(p).arg(i);
+            o.rect = QRectF((i % 3) * 62, (i / 3) % 27 * 10, 60, 10);
+            o.text = words;
+            o.hAlign = i % 2 ? TTemplateHAlign::Right : TTemplateHAlign::Left;
+            page.objects.push_back(o);
+        }
+        t.pages.push_back(page);
+    }
+    const QByteArray data = t.toData(true);
+    for (auto _ : state) {
+        TReportTemplate loaded;
+        QString error;
+        if (!loaded.loadData(data, error))
+            state.SkipWithError(error.toStdString().c_str());
+        TReportTemplateEngine engine;
+        engine.SetTemplate(loaded);
+        if (!engine.PrepareReport())
+            state.SkipWithError(engine.lastError().toStdString().c_str());
+        TMWPrintObject recorder;
+        recorder.setOutputMode(TMWPrintObject::omRecordOnly);
+        if (!engine.Record(recorder, engine.SelectPages({})))
+            state.SkipWithError(engine.lastError().toStdString().c_str());
+        recorder.EndDocument();
+    }
+    state.counters["compressed_kb"] = data.size() / 1024.0;
+    state.SetComplexityN(length);
+}
+BENCHMARK(BM_TemplateLongWrappedTexts)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // One mouse step of a drag and the frame it paints, on a page of 500 objects; the slowest
 // frame is the figure that matters. The frame that selects the object (the page behind it is

@@ -414,14 +414,15 @@ bool TReportTemplateEngine::evaluate(const QString &expression, QString &out, bo
 bool TReportTemplateEngine::evaluateText(const QString &text, QString &out, QString &error) const
 {
     out.clear();
+    out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
-        const QChar ch = text[i];
-        if (ch != u'[') {
-            out += ch;
-            ++i;
-            continue;
-        }
+        // Plain text up to the next bracket is copied in one piece.
+        const qsizetype open = text.indexOf(u'[', i);
+        out += QStringView(text).mid(i, open < 0 ? -1 : open - i);
+        if (open < 0)
+            break;
+        i = open;
         if (i + 1 < text.size() && text[i + 1] == u'[') {
             out += u'[';
             i += 2;
