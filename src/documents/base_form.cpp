@@ -115,7 +115,12 @@ TZeltoBaseForm::TZeltoBaseForm(QWidget *parent)
     ResetFields();
 }
 
-TZeltoBaseForm::~TZeltoBaseForm() = default;
+TZeltoBaseForm::~TZeltoBaseForm()
+{
+    // The window closes only in QWidget's destructor, after this part of the form is gone;
+    // the focus change that closing announces must not reach focusMoved then.
+    disconnect(m_focusConnection);
+}
 
 void TZeltoBaseForm::buildWindow()
 {
