@@ -490,9 +490,9 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
         result.message = kRunning.arg(nativePath(file)) + kUnchanged;
         return result;
     }
-    if (hold.backupState() != TDatabaseHold::bsNormal && hold.backupState() != TDatabaseHold::bsUnknown) {
-        // A backup killed midway left the engine's backup mode on: the changes since then
-        // wait in the side file and belong in the safety copy.
+    {
+        // A backup killed midway may have left the engine's backup mode on: the changes
+        // since then wait in the side file and belong in the safety copy.
         TDatabaseSnapshot leftover(database, m_login);
         QString why;
         if (!leftover.endLeftover(&why)) {

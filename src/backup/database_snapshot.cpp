@@ -28,12 +28,14 @@ bool TDatabaseSnapshot::attach(QString *why)
 
 bool TDatabaseSnapshot::endLeftover(QString *why)
 {
-    // The file's header tells whether a mode may have been left on; the engine decides. A
+    // The file's header tells whether a mode may have been left on (a file without a
+    // database header has none); the engine decides. A
     // process that ended the mode may not have written the header back yet, so the
     // engine's "not in backup mode" is as good as an end.
     {
         TDatabaseHold file;
-        if (!file.open(m_file) || file.backupState() == TDatabaseHold::bsNormal)
+        const TDatabaseHold::TBackupState state = file.open(m_file) ? file.backupState() : TDatabaseHold::bsUnknown;
+        if (state == TDatabaseHold::bsNormal || state == TDatabaseHold::bsUnknown)
             return true;
     }
     if (!attach(why))
