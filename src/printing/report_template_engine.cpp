@@ -573,6 +573,20 @@ void TReportTemplateEngine::SetDuplex(TTemplatePrintOptions::Duplex duplex)
         p.duplex = mode;
 }
 
+void TReportTemplateEngine::SetPageSetup(const TTemplatePage &settings)
+{
+    // In place: the prepared pages point at these pages, and what they hold stays valid.
+    for (TTemplatePage &p : m_template.pages) {
+        p.paper = settings.paper;
+        p.orientation = settings.orientation;
+        p.marginLeft = settings.marginLeft;
+        p.marginTop = settings.marginTop;
+        p.marginRight = settings.marginRight;
+        p.marginBottom = settings.marginBottom;
+        p.duplex = settings.duplex;
+    }
+}
+
 std::vector<int> TReportTemplateEngine::SelectPages(const TTemplatePrintOptions &options) const
 {
     const int count = int(m_pages.size());

@@ -73,6 +73,9 @@ public:
     // Every duplex mode of the template's pages becomes this one (Default: each page keeps
     // its own).
     void SetDuplex(TTemplatePrintOptions::Duplex duplex);
+    // The paper, orientation, margins and duplex mode of settings become every page's (the
+    // preview's page set-up); the prepared report stays, and is recorded anew with them.
+    void SetPageSetup(const TTemplatePage &settings);
 
     // Records the pages on a page engine between its BeginDocument and EndDocument.
     bool Record(TMWPrintObject &engine, const std::vector<int> &pages);

@@ -1,6 +1,6 @@
 // The template preview as the print manager opens it: the pages its choices select, in
-// their order, a page list with thumbnails, zoom, search, export and a print that asks
-// nothing more.
+// their order, a navigator, a page list with thumbnails, an outline, zoom, search, page
+// set-up, export and a print that asks nothing more.
 
 #include "common/user_interface.h"
 #include "printing/printers.h"
@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,78 @@ TEST(TemplatePreview, ExportsAndPrintsTheShownPagesWithoutAPrintDialog)
     // Leaving the file dialog exports nothing and says nothing.
     EXPECT_FALSE(window.exportPdf());
     EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+}
+
+TEST(TemplatePreview, NavigatorAndOutlineMoveThroughTheShownPages)
+{
+    TFivePages report;
+    TTemplatePrintOptions options;
+    options.pages = u"2-5"_s;
+    TTemplatePreviewWindow window(report.engine, options);
+    window.show();
+    auto click = [&](const char *name) {
+        auto *b = window.findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    };
+    click("btnLast");
+    EXPECT_EQ(window.currentIndex(), 3);
+    click("btnNext"); // stays on the last page
+    EXPECT_EQ(window.currentIndex(), 3);
+    click("btnPrevious");
+    EXPECT_EQ(window.currentIndex(), 2);
+    click("btnFirst");
+    EXPECT_EQ(window.currentIndex(), 0);
+    click("btnPrevious");
+    EXPECT_EQ(window.currentIndex(), 0);
+
+    // The outline names every shown page by its number and first text; choosing an entry
+    // shows that page, and the entry follows the page shown.
+    auto *outline = window.findChild<QTreeWidget *>(u"outline"_s);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(outline->topLevelItemCount(), 4);
+    EXPECT_EQ(outline->topLevelItem(0)->text(0), u"Strona 2: numer 2"_s);
+    EXPECT_EQ(outline->topLevelItem(2)->text(0), u"Strona 4: numer 4 Żółw"_s);
+    outline->setCurrentItem(outline->topLevelItem(2));
+    EXPECT_EQ(window.currentIndex(), 2);
+    click("btnNext");
+    EXPECT_EQ(outline->currentItem(), outline->topLevelItem(3));
+}
+
+TEST(TemplatePreview, PageSetUpChangesWhatIsShownPrintedAndExported)
+{
+    TTestDir dir;
+    TFivePages report;
+    TTemplatePreviewWindow window(report.engine, {});
+    window.show();
+    window.showIndex(2);
+    const QSize portrait = window.pageImageSize();
+    ASSERT_GT(portrait.height(), portrait.width());
+
+    TTemplatePage settings;
+    settings.orientation = TTemplateOrientation::Landscape;
+    settings.marginLeft = 30;
+    ASSERT_TRUE(window.applyPageSetup(settings));
+    EXPECT_EQ(window.currentIndex(), 2);
+    EXPECT_EQ(window.pageNumbers().size(), 5u);
+    const QSize landscape = window.pageImageSize();
+    EXPECT_GT(landscape.width(), landscape.height());
+    for (const TTemplatePage &page : report.engine.Template().pages) {
+        EXPECT_EQ(page.orientation, TTemplateOrientation::Landscape);
+        EXPECT_EQ(page.marginLeft, 30);
+        EXPECT_EQ(page.objects.size(), 2u); // the page keeps what it holds
+    }
+    // The export takes the new paper: a landscape A4 page is 842 points wide.
+    DialogSeam::clear();
+    DialogSeam::presetFileName(dir.file(u"poziomo.pdf"_s));
+    ASSERT_TRUE(window.exportPdf());
+    QFile f(dir.file(u"poziomo.pdf"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch box = QRegularExpression(u"/MediaBox\\s*\\[0 0 ([\\d.]+) ([\\d.]+)\\]"_s)
+                                             .match(QString::fromLatin1(f.readAll()));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 842, 1);
+    EXPECT_NEAR(box.captured(2).toDouble(), 595, 1);
 }
 
 } // namespace

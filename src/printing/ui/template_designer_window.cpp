@@ -1,6 +1,7 @@
 #include "printing/ui/template_designer_window.h"
 
 #include "common/user_interface.h"
+#include "printing/ui/template_page_setup.h"
 #include "printing/ui/template_page_view.h"
 
 #include <QAction>
@@ -28,7 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kPapers = {u"A4"_s, u"A3"_s, u"A5"_s, u"B5"_s, u"LETTER"_s, u"LEGAL"_s};
 const QStringList kFonts = {u"Arial"_s, u"Times New Roman"_s, u"Courier New"_s, u"Verdana"_s, u"Tahoma"_s};
 
 // The inspector's caption of each kind of object and the stem of the names new objects get.
@@ -390,56 +390,11 @@ void TTemplateDesignerWindow::addPage()
 
 void TTemplateDesignerWindow::editPageSettings()
 {
-    TTemplatePage &page = m_template.pages[size_t(m_pageIndex)];
-    QDialog dialog(this);
-    dialog.setObjectName(u"pageSettings"_s);
-    dialog.setWindowTitle(u"Ustawienia strony"_s);
-    auto *form = new QFormLayout(&dialog);
-    auto *paper = new QComboBox;
-    paper->setObjectName(u"paper"_s);
-    paper->addItems(kPapers);
-    if (!kPapers.contains(page.paper))
-        paper->addItem(page.paper);
-    paper->setCurrentText(page.paper);
-    form->addRow(u"Papier:"_s, paper);
-    auto *orientation = new QComboBox;
-    orientation->setObjectName(u"orientation"_s);
-    orientation->addItems({u"pionowa"_s, u"pozioma"_s});
-    orientation->setCurrentIndex(page.orientation == TTemplateOrientation::Landscape ? 1 : 0);
-    form->addRow(u"Orientacja:"_s, orientation);
-    QDoubleSpinBox *margins[4];
-    const QStringList captions = {u"Margines lewy:"_s, u"Margines górny:"_s, u"Margines prawy:"_s, u"Margines dolny:"_s};
-    const double values[4] = {page.marginLeft, page.marginTop, page.marginRight, page.marginBottom};
-    for (int i = 0; i < 4; ++i) {
-        margins[i] = mmSpin(&dialog, 0, 500);
-        margins[i]->setValue(values[i]);
-        margins[i]->setObjectName(u"margin%1"_s.arg(i));
-        form->addRow(captions[i], margins[i]);
-    }
-    auto *duplex = new QComboBox;
-    duplex->addItems({u"Domyślny"_s, u"Pionowy"_s, u"Poziomy"_s, u"Brak"_s});
-    duplex->setCurrentIndex(int(page.duplex));
-    form->addRow(u"Druk dwustronny:"_s, duplex);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(u"OK"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Anuluj"_s);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    TTemplatePage changed = page;
-    changed.paper = paper->currentText().trimmed().toUpper();
-    changed.orientation = orientation->currentIndex() == 1 ? TTemplateOrientation::Landscape : TTemplateOrientation::Portrait;
-    changed.marginLeft = margins[0]->value();
-    changed.marginTop = margins[1]->value();
-    changed.marginRight = margins[2]->value();
-    changed.marginBottom = margins[3]->value();
-    changed.duplex = TTemplateDuplex(duplex->currentIndex());
-    if (changed == page)
+    TTemplatePage changed = m_template.pages[size_t(m_pageIndex)];
+    if (!EditTemplatePageSetup(this, changed, u"Ustawienia strony"_s))
         return;
     snapshot();
-    page = changed;
+    m_template.pages[size_t(m_pageIndex)] = std::move(changed);
     m_view->pageChanged();
     markModified();
 }

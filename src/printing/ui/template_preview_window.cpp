@@ -2,6 +2,7 @@
 
 #include "common/user_interface.h"
 #include "printing/report_template_engine.h"
+#include "printing/ui/template_page_setup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,13 +50,7 @@ TTemplatePreviewWindow::TTemplatePreviewWindow(TReportTemplateEngine &engine, co
     setWindowTitle(u"Podgląd wydruku - %1"_s.arg(engine.ReportName()));
     resize(1000, 760);
     m_engine.SetDuplex(options.duplex);
-    m_pageNumbers = m_engine.SelectPages(options);
     m_recorder.setOutputMode(TMWPrintObject::omRecordOnly);
-    if (!m_pageNumbers.empty() && m_engine.Record(m_recorder, m_pageNumbers))
-        m_recorder.EndDocument();
-    else
-        m_pageNumbers.clear();
-    m_pageTexts = pageTexts(m_recorder.Dump());
 
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -66,6 +63,24 @@ TTemplatePreviewWindow::TTemplatePreviewWindow(TReportTemplateEngine &engine, co
     QPushButton *printButton = button(u"Drukuj"_s, u"btnPrint"_s);
     QPushButton *pdfButton = button(u"Eksport do PDF..."_s, u"btnExportPdf"_s);
     QPushButton *jpegButton = button(u"Eksport do JPEG..."_s, u"btnExportJpeg"_s);
+    QPushButton *setupButton = button(u"Ustawienia strony..."_s, u"btnPageSetup"_s);
+    // The navigator: first, previous, next and last page.
+    const struct
+    {
+        const char16_t *text, *hint, *name;
+        int step;
+    } steps[] = {{u"|<", u"początek", u"btnFirst", -2}, {u"<", u"wstecz", u"btnPrevious", -1},
+                 {u">", u"dalej", u"btnNext", 1}, {u">|", u"koniec", u"btnLast", 2}};
+    for (const auto &step : steps) {
+        QPushButton *b = button(QString::fromUtf16(step.text), QString::fromUtf16(step.name));
+        b->setToolTip(QString::fromUtf16(step.hint));
+        b->setFixedWidth(36);
+        const int move = step.step;
+        connect(b, &QPushButton::clicked, this, [this, move] {
+            const int last = std::max(0, m_recorder.totalPages() - 1);
+            showIndex(move == -2 ? 0 : move == 2 ? last : std::clamp(m_index + move, 0, last));
+        });
+    }
     bar->addWidget(new QLabel(u"Skala:"_s, this));
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(u"zoom"_s);
@@ -82,13 +97,21 @@ TTemplatePreviewWindow::TTemplatePreviewWindow(TReportTemplateEngine &engine, co
     layout->addLayout(bar);
 
     auto *body = new QHBoxLayout;
-    m_pageList = new QListWidget(this);
+    // Beside the page: the thumbnails, and the outline (each page under its first text).
+    auto *side = new QTabWidget(this);
+    side->setObjectName(u"sidePanel"_s);
+    side->setFixedWidth(210);
+    m_pageList = new QListWidget;
     m_pageList->setObjectName(u"pageList"_s);
     m_pageList->setViewMode(QListView::IconMode);
     m_pageList->setFlow(QListView::TopToBottom);
     m_pageList->setMovement(QListView::Static);
-    m_pageList->setFixedWidth(190);
-    body->addWidget(m_pageList);
+    side->addTab(m_pageList, u"Miniatury"_s);
+    m_outline = new QTreeWidget;
+    m_outline->setObjectName(u"outline"_s);
+    m_outline->setHeaderHidden(true);
+    side->addTab(m_outline, u"Spis stron"_s);
+    body->addWidget(side);
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
@@ -101,7 +124,7 @@ TTemplatePreviewWindow::TTemplatePreviewWindow(TReportTemplateEngine &engine, co
     m_status->setObjectName(u"status"_s);
     layout->addWidget(m_status);
 
-    fillPageList();
+    record();
     m_zoom->setCurrentIndex(2);
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this](int) { render(); });
     connect(m_pageList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -111,14 +134,59 @@ TTemplatePreviewWindow::TTemplatePreviewWindow(TReportTemplateEngine &engine, co
     connect(printButton, &QPushButton::clicked, this, &TTemplatePreviewWindow::print);
     connect(pdfButton, &QPushButton::clicked, this, &TTemplatePreviewWindow::exportPdf);
     connect(jpegButton, &QPushButton::clicked, this, &TTemplatePreviewWindow::exportJpeg);
+    connect(setupButton, &QPushButton::clicked, this, &TTemplatePreviewWindow::editPageSetup);
+    connect(m_outline, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item && item->data(0, Qt::UserRole).isValid())
+            showIndex(item->data(0, Qt::UserRole).toInt());
+    });
     connect(findButton, &QPushButton::clicked, this, [this] { findText(m_find->text()); });
     connect(m_find, &QLineEdit::returnPressed, this, [this] { findText(m_find->text()); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     showIndex(0);
 }
 
+void TTemplatePreviewWindow::record()
+{
+    m_pageNumbers = m_engine.SelectPages(m_options);
+    if (!m_pageNumbers.empty() && m_engine.Record(m_recorder, m_pageNumbers))
+        m_recorder.EndDocument();
+    else
+        m_pageNumbers.clear();
+    m_pageTexts = pageTexts(m_recorder.Dump());
+    fillPageList();
+}
+
+bool TTemplatePreviewWindow::applyPageSetup(const TTemplatePage &settings)
+{
+    m_engine.SetPageSetup(settings);
+    const int index = m_index;
+    record();
+    showIndex(index);
+    return m_recorder.totalPages() > 0;
+}
+
+void TTemplatePreviewWindow::editPageSetup()
+{
+    if (m_engine.Template().pages.empty())
+        return;
+    TTemplatePage settings = m_engine.Template().pages.front();
+    settings.objects.clear();
+    if (EditTemplatePageSetup(this, settings, u"Ustawienia strony (wszystkie strony wydruku)"_s))
+        applyPageSetup(settings);
+}
+
 void TTemplatePreviewWindow::fillPageList()
 {
+    m_pageList->clear();
+    m_outline->clear();
+    for (int i = 0; i < int(m_pageTexts.size()) && i < int(m_pageNumbers.size()); ++i) {
+        const QString first = m_pageTexts[i].section(u'\n', 0, 0, QString::SectionSkipEmpty).simplified();
+        auto *item = new QTreeWidgetItem(m_outline);
+        item->setText(0, first.isEmpty() ? u"Strona %1"_s.arg(m_pageNumbers[size_t(i)])
+                                         : u"Strona %1: %2"_s.arg(m_pageNumbers[size_t(i)]).arg(first.left(60)));
+        item->setToolTip(0, first);
+        item->setData(0, Qt::UserRole, i);
+    }
     for (int i = 0; i < m_recorder.totalPages(); ++i) {
         const QImage thumbnail = m_recorder.RenderPageImage(i, kThumbnailScale);
         auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)),
@@ -134,6 +202,8 @@ void TTemplatePreviewWindow::showIndex(int index)
     m_index = std::clamp(index, 0, std::max(0, m_recorder.totalPages() - 1));
     if (m_pageList->currentRow() != m_index)
         m_pageList->setCurrentRow(m_index);
+    if (QTreeWidgetItem *item = m_outline->topLevelItem(m_index); item && m_outline->currentItem() != item)
+        m_outline->setCurrentItem(item);
     render();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The preview of a prepared report template: the pages the print manager's choices select,
-// in their order, with a page list of thumbnails, zoom, a text search, export to PDF and
-// JPEG, and a print button that prints these pages at once, without another print dialog.
+// in their order, with a navigator, a page list of thumbnails and an outline, zoom, a text
+// search, page set-up, export to PDF and JPEG, and a print button that prints these pages at
+// once, without another print dialog.
 
 #include "printing/print_engine.h"
+#include "printing/report_template.h"
 #include "printing/template_reports.h"
 
 #include <QDialog>
@@ -15,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QScrollArea;
+class QTreeWidget;
 class TReportTemplateEngine;
 
 class TTemplatePreviewWindow : public QDialog
@@ -43,8 +46,13 @@ public:
     bool exportPdf();
     bool exportJpeg();
     bool print();
+    // Sets the paper, orientation, margins and duplex of every page of the report (the
+    // page set-up button asks for them) and shows the pages recorded anew.
+    bool applyPageSetup(const TTemplatePage &settings);
+    void editPageSetup();
 
 private:
+    void record();
     void render();
     void fillPageList();
     // An export that failed says why; one that worked says what it wrote.
@@ -57,6 +65,7 @@ private:
     QStringList m_pageTexts; // the texts each shown page prints, joined by line breaks
     int m_index = 0;
     QListWidget *m_pageList = nullptr;
+    QTreeWidget *m_outline = nullptr; // each page under its first printed text
     QComboBox *m_zoom = nullptr;
     QLineEdit *m_find = nullptr;
     QLabel *m_status = nullptr;
