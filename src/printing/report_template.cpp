@@ -4,6 +4,7 @@
 #include "common/shared_routines.h"
 #include "printing/paper_sizes.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +14,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -91,56 +94,109 @@ QString frameText(int frame)
 }
 
 // The XML of a compressed template (after the magic): the size it claims, then the zlib
-// stream. The stream is unpacked piece by piece and never beyond the claimed size, which
-// may not pass the limit, so a few packed bytes cannot unfold into gigabytes; a stream that
-// gives more or less than it claims is damaged. With prefix, unpacking stops as soon as
-// that many bytes are out (enough to read the report's name). False for a damaged stream.
-bool unpackTemplate(const QByteArray &packed, qint64 limit, QByteArray &xml, qint64 prefix = -1)
+// stream. The XML reader pulls it through this device piece by piece, so neither the whole
+// XML nor its decoded text is ever held at once; it never unpacks beyond the claimed size,
+// which may not pass the limit, so a few packed bytes cannot unfold into gigabytes. A
+// stream that gives more or less than it claims, or breaks off, is damaged.
+class TInflatingDevice : public QIODevice
 {
-    xml.clear();
-    if (packed.size() < 5)
-        return false;
-    const qint64 claimed = qFromBigEndian<quint32>(packed.constData());
-    if (claimed > limit)
-        return false;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return false;
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + 4));
-    z.avail_in = uInt(packed.size() - 4);
-    constexpr qsizetype kPiece = 64 * 1024;
-    QByteArray piece(kPiece, Qt::Uninitialized);
-    bool ok = false;
-    for (;;) {
-        z.next_out = reinterpret_cast<Bytef *>(piece.data());
-        z.avail_out = uInt(kPiece);
-        const int status = inflate(&z, Z_NO_FLUSH);
-        const qsizetype produced = kPiece - qsizetype(z.avail_out);
-        if ((status != Z_OK && status != Z_STREAM_END) || xml.size() + produced > claimed)
-            break;
-        xml.append(piece.constData(), produced);
-        if (prefix >= 0 && xml.size() >= prefix) {
-            ok = true;
-            break;
+public:
+    TInflatingDevice(QByteArrayView packed, qint64 limit) : m_packed(packed)
+    {
+        if (packed.size() < 5) {
+            m_damaged = true;
+            return;
         }
-        if (status == Z_STREAM_END) {
-            ok = xml.size() == claimed || prefix >= 0;
-            break;
+        m_claimed = qFromBigEndian<quint32>(packed.data());
+        if (m_claimed > limit || inflateInit(&m_z) != Z_OK) {
+            m_damaged = true;
+            return;
         }
-        if (produced == 0)
-            break; // the packed data ends before the stream does
+        m_initialised = true;
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data() + 4));
+        m_z.avail_in = uInt(packed.size() - 4);
+        open(QIODevice::ReadOnly);
     }
-    inflateEnd(&z);
-    if (!ok)
-        xml.clear();
-    return ok;
+    ~TInflatingDevice() override
+    {
+        if (m_initialised)
+            inflateEnd(&m_z);
+    }
+    bool isSequential() const override { return true; }
+    bool damaged() const { return m_damaged; }
+    // Whether anything but blanks came out so far.
+    bool hadContent() const { return m_content; }
+    // Reads the rest (within the claimed size) so that a stream that breaks off or runs
+    // over after the XML's end is found damaged too. False when damaged.
+    bool finish()
+    {
+        char sink[16 * 1024];
+        while (!m_damaged && readData(sink, sizeof sink) > 0) {
+        }
+        return !m_damaged;
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_damaged)
+            return -1;
+        if (m_ended || maxSize <= 0)
+            return 0;
+        // One byte more than the claim may hold is asked for, to see a stream that runs over.
+        const qint64 room = std::min<qint64>(maxSize, m_claimed - m_produced + 1);
+        m_z.next_out = reinterpret_cast<Bytef *>(data);
+        m_z.avail_out = uInt(std::min<qint64>(room, 1 << 30));
+        const uInt asked = m_z.avail_out;
+        qint64 got = 0;
+        for (;;) {
+            const int status = inflate(&m_z, Z_NO_FLUSH);
+            got = qint64(asked - m_z.avail_out);
+            if (status == Z_STREAM_END) {
+                m_ended = true;
+                if (m_produced + got != m_claimed)
+                    m_damaged = true;
+                break;
+            }
+            if (status != Z_OK && !(status == Z_BUF_ERROR && got > 0)) {
+                m_damaged = true; // broken data, or the data ends before the stream does
+                break;
+            }
+            if (got > 0)
+                break;
+        }
+        if (m_produced + got > m_claimed)
+            m_damaged = true;
+        if (m_damaged)
+            return -1;
+        for (qint64 i = 0; !m_content && i < got; ++i)
+            m_content = !std::isspace(static_cast<unsigned char>(data[i]));
+        m_produced += got;
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArrayView m_packed;
+    z_stream m_z{};
+    qint64 m_claimed = 0;
+    qint64 m_produced = 0;
+    bool m_initialised = false;
+    bool m_ended = false;
+    bool m_damaged = false;
+    bool m_content = false;
+};
+
+bool onlyBlanks(QByteArrayView data)
+{
+    return std::all_of(data.begin(), data.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 // Reads one template; every fault becomes a Polish message naming where it is.
 class TTemplateReader
 {
 public:
-    explicit TTemplateReader(const QByteArray &xml) : m_xml(xml) {}
+    explicit TTemplateReader(QIODevice *xml) : m_xml(xml) {}
 
     bool read(TReportTemplate &out, QString &error)
     {
@@ -425,7 +481,7 @@ private:
         o.condition = flat(a.value("if"_L1).toString().left(kMaxTextLength));
         o.pictureFile = flat(a.value("file"_L1).toString()).trimmed().left(1000);
 
-        const QString body = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        const QString body = readBody();
         if (m_xml.hasError()) {
             error = xmlError();
             return false;
@@ -487,7 +543,36 @@ private:
         o.frameWidth = round3(o.frameWidth);
     }
 
+    // The text of the current element up to its end, as readElementText gives it with
+    // ErrorOnUnexpectedElement. The pieces are gathered in one buffer that keeps its room
+    // from object to object, so a long text is not copied again and again as it grows.
+    QString readBody()
+    {
+        m_body.resize(0);
+        for (;;) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                m_body += m_xml.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                return QString(m_body.constData(), m_body.size());
+            case QXmlStreamReader::ProcessingInstruction:
+            case QXmlStreamReader::Comment:
+                break;
+            case QXmlStreamReader::StartElement:
+                m_xml.raiseError(u"element „%1” wewnątrz tekstu obiektu"_s.arg(m_xml.name().toString()));
+                return {};
+            default:
+                if (!m_xml.hasError())
+                    m_xml.raiseError(u"nieoczekiwany koniec tekstu obiektu"_s);
+                return {};
+            }
+        }
+    }
+
     QXmlStreamReader m_xml;
+    QString m_body;
     QString m_where;
     QStringList m_comments; // passed since the last element was taken
 };
@@ -536,21 +621,33 @@ QString TReportTemplate::uniqueName(const QString &prefix) const
 
 bool TReportTemplate::loadData(const QByteArray &data, QString &error)
 {
-    QByteArray xml = data;
+    TReportTemplate loaded;
     if (data.startsWith(kCompressedTemplateMagic)) {
-        if (!unpackTemplate(data.mid(4), kMaxXmlSize, xml)) {
+        TInflatingDevice xml(QByteArrayView(data).sliced(4), kMaxXmlSize);
+        TTemplateReader reader(&xml);
+        const bool read = !xml.damaged() && reader.read(loaded, error);
+        if (xml.damaged() || (read && !xml.finish())) {
             error = u"Skompresowany szablon wydruku jest uszkodzony."_s;
             return false;
         }
+        if (!read && !xml.hadContent()) {
+            error = u"Plik szablonu wydruku jest pusty."_s;
+            return false;
+        }
+        if (!read)
+            return false;
+    } else {
+        if (onlyBlanks(data)) {
+            error = u"Plik szablonu wydruku jest pusty."_s;
+            return false;
+        }
+        QBuffer xml;
+        xml.setData(data);
+        xml.open(QIODevice::ReadOnly);
+        TTemplateReader reader(&xml);
+        if (!reader.read(loaded, error))
+            return false;
     }
-    if (xml.trimmed().isEmpty()) {
-        error = u"Plik szablonu wydruku jest pusty."_s;
-        return false;
-    }
-    TReportTemplate loaded;
-    TTemplateReader reader(xml);
-    if (!reader.read(loaded, error))
-        return false;
     loaded.fileName = fileName;
     *this = std::move(loaded);
     return true;

@@ -413,6 +413,12 @@ bool TReportTemplateEngine::evaluate(const QString &expression, QString &out, bo
 // "Suma: [<10> + <11>] zł": each [expression] replaced by its value; [[ is a bracket.
 bool TReportTemplateEngine::evaluateText(const QString &text, QString &out, QString &error) const
 {
+    // A text without expressions is its own value, shared rather than copied (texts of a
+    // template may be long).
+    if (!text.contains(u'[')) {
+        out = text;
+        return true;
+    }
     out.clear();
     out.reserve(text.size());
     qsizetype i = 0;
