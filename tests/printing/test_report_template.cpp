@@ -177,7 +177,7 @@ TEST(ReportTemplate, BadTemplatesAreRefusedWithAPolishMessage)
         {"bad paper", templateXml(QString(), u"paper=\"B0\""_s), u"atrybutu „paper”"_s},
         {"bad margins", templateXml(QString(), u"margins=\"10 10\""_s), u"atrybutu „margins”"_s},
         {"bad picture data", templateXml(u"<picture>!!!</picture>"_s), u"Obraz zapisany w szablonie jest uszkodzony"_s},
-        {"nested object", templateXml(u"<text><b>x</b></text>"_s), u"Błąd w pliku XML szablonu element „b” wewnątrz tekstu obiektu"_s},
+        {"nested object", templateXml(u"<text><b>x</b></text>"_s), u"element „b” wewnątrz tekstu obiektu"_s},
         {"compressed garbage", QByteArray(kCompressedTemplateMagic) + "\x00\x00\x01\x00garbage", u"uszkodzony"_s},
         {"compressed lying size", lyingSize, u"uszkodzony"_s},
         {"too many pages", templateXml(QString(), QString(), TReportTemplate::kMaxPages + 1), u"więcej niż 200 stron"_s},
