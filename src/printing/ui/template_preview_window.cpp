@@ -48,7 +48,7 @@ TTemplatePreviewWindow::TTemplatePreviewWindow(TReportTemplateEngine &engine, co
 {
     setObjectName(u"TTemplatePreviewWindow"_s);
     setWindowTitle(u"Podgląd wydruku - %1"_s.arg(engine.ReportName()));
-    resize(1000, 760);
+    resize(1100, 760);
     m_engine.SetDuplex(options.duplex);
     m_recorder.setOutputMode(TMWPrintObject::omRecordOnly);
 
@@ -90,6 +90,7 @@ TTemplatePreviewWindow::TTemplatePreviewWindow(TReportTemplateEngine &engine, co
     bar->addWidget(new QLabel(u"Znajdź:"_s, this));
     m_find = new QLineEdit(this);
     m_find->setObjectName(u"findText"_s);
+    m_find->setMinimumWidth(120);
     bar->addWidget(m_find);
     QPushButton *findButton = button(u"Znajdź dalej"_s, u"btnFindNext"_s);
     bar->addStretch();
@@ -110,6 +111,7 @@ TTemplatePreviewWindow::TTemplatePreviewWindow(TReportTemplateEngine &engine, co
     m_outline = new QTreeWidget;
     m_outline->setObjectName(u"outline"_s);
     m_outline->setHeaderHidden(true);
+    m_outline->setRootIsDecorated(false);
     side->addTab(m_outline, u"Spis stron"_s);
     body->addWidget(side);
     m_scroll = new QScrollArea(this);
