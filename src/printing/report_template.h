@@ -69,6 +69,16 @@ struct TTemplatePage
 
     // The paper in millimetres, orientation applied; A4 for a paper this program lacks.
     QSizeF paperSizeMM() const;
+    // Takes the paper, orientation and margins of another page; what it holds stays.
+    void takePaperAndMargins(const TTemplatePage &other)
+    {
+        paper = other.paper;
+        orientation = other.orientation;
+        marginLeft = other.marginLeft;
+        marginTop = other.marginTop;
+        marginRight = other.marginRight;
+        marginBottom = other.marginBottom;
+    }
     bool operator==(const TTemplatePage &) const = default;
 };
 

@@ -583,12 +583,7 @@ void TReportTemplateEngine::SetPageSetup(const TTemplatePage &settings)
 {
     // In place: the prepared pages point at these pages, and what they hold stays valid.
     for (TTemplatePage &p : m_template.pages) {
-        p.paper = settings.paper;
-        p.orientation = settings.orientation;
-        p.marginLeft = settings.marginLeft;
-        p.marginTop = settings.marginTop;
-        p.marginRight = settings.marginRight;
-        p.marginBottom = settings.marginBottom;
+        p.takePaperAndMargins(settings);
         p.duplex = settings.duplex;
     }
 }

@@ -376,13 +376,7 @@ void TTemplateDesignerWindow::addPage()
 {
     snapshot();
     TTemplatePage page;
-    const TTemplatePage &last = m_template.pages.back();
-    page.paper = last.paper;
-    page.orientation = last.orientation;
-    page.marginLeft = last.marginLeft;
-    page.marginTop = last.marginTop;
-    page.marginRight = last.marginRight;
-    page.marginBottom = last.marginBottom;
+    page.takePaperAndMargins(m_template.pages.back());
     m_template.pages.push_back(page);
     showPage(int(m_template.pages.size()) - 1);
     markModified();
