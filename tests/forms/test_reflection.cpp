@@ -107,7 +107,7 @@ TEST_F(Reflection, DottedPathsReachNestedObjects)
     // A head that is not a property ends the element; an unknown leaf is ignored.
     EXPECT_EQ(TFormCreator::SetPropertyByPath(edit, QStringLiteral("Nothing.Caption"), QStringLiteral("x")),
               TFormCreator::srEndElement);
-    EXPECT_EQ(TFormCreator::SetPropertyByPath(edit, QStringLiteral("NoSuchProperty"), QStringLiteral("x")), TFormCreator::srDone);
+    EXPECT_EQ(TFormCreator::SetPropertyByPath(edit, QStringLiteral("NoSuchProperty"), QStringLiteral("x")), TFormCreator::srNoProperty);
     // A plain value that does not convert skips only that assignment.
     EXPECT_EQ(TFormCreator::SetPropertyByPath(edit, QStringLiteral("Width"), QStringLiteral("wide")), TFormCreator::srSkipped);
     // A font cannot be replaced by a component name.
