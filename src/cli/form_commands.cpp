@@ -16,6 +16,8 @@
 #include "documents/form_categories.h"
 
 #include <QFileInfo>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QMap>
 
 #include <memory>
@@ -28,17 +30,35 @@ QString oneLine(QString text)
     return text;
 }
 
-// Where a control lands: "x,y wxh" in pixels of the area the description lays it out in
-// (a fillable form's work area when it lies there, else the window); "-" for what is not
-// a control.
+// The page control a widget is a page of, none when it is none.
+QTabWidget *pageControlOf(const QWidget *widget)
+{
+    QWidget *stack = widget->parentWidget();
+    return stack && qobject_cast<QStackedWidget *>(stack) ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+}
+
+// Where a control lands: "x,y wxh" in pixels of the area the description lays it out in:
+// the page it is on ("Page1:x,y wxh"; a page is sized only when shown, so places on it
+// count from its corner), else a fillable form's work area when it lies there, else the
+// window. A page itself is "page N"; "-" for what is not a control.
 QString position(QObject *component, const QWidget *window, const QWidget *workArea)
 {
     auto *control = qobject_cast<QWidget *>(component);
     if (!control || !window->isAncestorOf(control))
         return QStringLiteral("-");
+    if (const QTabWidget *pages = pageControlOf(control))
+        return QStringLiteral("page %1").arg(pages->indexOf(control) + 1);
     const QWidget *area = workArea && workArea->isAncestorOf(control) ? workArea : window;
+    QString prefix;
+    for (QWidget *p = control->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (pageControlOf(p)) {
+            area = p;
+            prefix = p->objectName() + QLatin1Char(':');
+            break;
+        }
+    }
     const QPoint at = control->mapTo(area, QPoint(0, 0));
-    return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(control->width()).arg(control->height());
+    return prefix + QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(control->width()).arg(control->height());
 }
 
 int runLayout(TCliContext &c)

@@ -102,12 +102,20 @@ TEST(LayoutChecker, ListsWhereEachControlLands)
                                      "<component class=\"TPanel\" name=\"pnl\" Left=\"10\" Top=\"20\" Width=\"300\" Height=\"200\">\n"
                                      "  <component class=\"TZeltoEdit\" name=\"ed\" Tag=\"1\" Left=\"5\" Top=\"7\" Width=\"120\" Height=\"21\"/>\n"
                                      "</component>\n"
+                                     "<component class=\"TPageControl\" name=\"pc\" Left=\"0\" Top=\"230\" Width=\"300\" Height=\"200\">\n"
+                                     "  <component class=\"TTabSheet\" name=\"s1\" PageControl=\"pc\"/>\n"
+                                     "  <component class=\"TTabSheet\" name=\"s2\" PageControl=\"pc\"/>\n"
+                                     "</component>\n"
+                                     "<component class=\"TZeltoEdit\" name=\"ed2\" parent=\"s2\" Tag=\"2\" Left=\"5\" Top=\"6\" Width=\"80\" Height=\"21\"/>\n"
                                      "</form>\n");
     const TCliRun r = RunPapyraCli({QStringLiteral("layout"), layout});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("TPanel\tpnl\t0\t10,20 300x200\t"))) << r.out.toStdString();
     // Inside the panel, in the window's pixels.
     EXPECT_TRUE(r.out.contains(QStringLiteral("TZeltoEdit\ted\t1\t15,27 120x21\t"))) << r.out.toStdString();
+    // On a page: the page, and the place on it.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("TTabSheet\ts2\t0\tpage 2\t"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("TZeltoEdit\ted2\t2\ts2:5,6 80x21\t"))) << r.out.toStdString();
 }
 
 TEST(LayoutChecker, EachFaultIsNamedWithItsLine)
