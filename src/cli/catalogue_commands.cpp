@@ -159,24 +159,11 @@ int runCatalogue(TCliContext &c)
         return 1;
     }
     TCheckReport report(c.err);
-    report.checkEncoding(file, TCheckReport::UTF8);
     TMSXMLParser parser;
-    parser.setFileName(path);
-    if (!parser.load()) {
-        const TXmlParseError &e = parser.parseError();
-        report.error(file, e.line,
-                     QStringLiteral("does not parse: %1 (column %2); the program shows an empty catalogue")
-                         .arg(e.reason)
-                         .arg(e.column));
+    if (!report.loadXml(file, parser, QStringLiteral("; the program shows an empty catalogue")))
         return 1;
-    }
-
-    // The form classes a catalogue may name, with their built-in entries.
-    RegisterStandardClasses();
     TZeltoFormList forms;
-    RegisterBaseForm(&forms);
-    RegisterCalculatedForms(&forms);
-    RegisterBankAndYearForms(&forms);
+    RegisterFormClasses(forms);
 
     TCatalogueCheck check(report, file);
     QHash<QString, int> ids;

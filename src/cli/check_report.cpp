@@ -2,6 +2,9 @@
 
 #include "common/code_page.h"
 #include "common/path_resolver.h"
+#include "documents/form_categories.h"
+#include "forms/standard_classes.h"
+#include "forms/xml_parser.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -117,6 +120,25 @@ void TCheckReport::checkEncoding(const QString &file, TEncoding encoding)
                                "\"%1\" reads as \"%2\" (save it as Windows-1250)")
                     .arg(QString::fromUtf8(letter), misread));
     }
+}
+
+bool TCheckReport::loadXml(const QString &file, TMSXMLParser &parser, const QString &consequence)
+{
+    checkEncoding(file, UTF8);
+    parser.setFileName(ResolvePath(file));
+    if (parser.load())
+        return true;
+    const TXmlParseError &e = parser.parseError();
+    error(file, e.line, QStringLiteral("does not parse: %1 (column %2)%3").arg(e.reason).arg(e.column).arg(consequence));
+    return false;
+}
+
+void RegisterFormClasses(TZeltoFormList &forms)
+{
+    RegisterStandardClasses();
+    RegisterBaseForm(&forms);
+    RegisterCalculatedForms(&forms);
+    RegisterBankAndYearForms(&forms);
 }
 
 bool ReadValuesFile(const QString &fileName, QString &text)

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTextStream>
 
+class TMSXMLParser;
+class TZeltoFormList;
+
 class TCheckReport
 {
 public:
@@ -28,12 +31,20 @@ public:
     // "Ä…" for "ą"). The line is the first where it shows.
     void checkEncoding(const QString &file, TEncoding encoding);
 
+    // Reads an XML file handed to a checker: its encoding checked, then parsed. False, with
+    // the parse error said at its line (followed by consequence), when it does not parse.
+    bool loadXml(const QString &file, TMSXMLParser &parser, const QString &consequence = QString());
+
 private:
     void say(const QString &file, int line, const char *kind, const QString &text);
 
     QTextStream &m_err;
     int m_errors = 0;
 };
+
+// The standard controls and the fillable form classes with their built-in entries: what a
+// catalogue may name and what a layout is built into.
+void RegisterFormClasses(TZeltoFormList &forms);
 
 // A values file as papyra-cli reads it: what calc and import write (UTF-8) and what the
 // program writes (Windows-1250) both, told apart by their bytes, so no conversion is needed

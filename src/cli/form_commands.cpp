@@ -85,12 +85,9 @@ int runLayout(TCliContext &c)
     if (layoutFile.isEmpty())
         return CliUsageError(c, usage);
 
-    RegisterStandardClasses();
     // A layout is built into the window it is written for: a fillable form unless told.
     TZeltoFormList forms;
-    RegisterBaseForm(&forms);
-    RegisterCalculatedForms(&forms);
-    RegisterBankAndYearForms(&forms);
+    RegisterFormClasses(forms);
     const QString className = windowClass.isEmpty() ? QStringLiteral("TZeltoCalculatedForm") : windowClass;
     const QMetaObject *meta = TClassRegistry::instance().findClass(className);
     std::unique_ptr<QObject> made(meta ? TClassRegistry::instance().create(meta) : nullptr);
@@ -105,14 +102,9 @@ int runLayout(TCliContext &c)
         return 1;
     }
     TCheckReport report(c.err);
-    report.checkEncoding(layoutFile, TCheckReport::UTF8);
     TMSXMLParser parser;
-    parser.setFileName(path);
-    if (!parser.load()) {
-        const TXmlParseError &e = parser.parseError();
-        report.error(layoutFile, e.line, QStringLiteral("does not parse: %1 (column %2)").arg(e.reason).arg(e.column));
+    if (!report.loadXml(layoutFile, parser))
         return 1;
-    }
     TFormCreator creator;
     creator.setFileName(path);
     creator.OnSkip = [&](int line, const QString &problem) { report.error(layoutFile, line, problem); };
