@@ -2,6 +2,7 @@
 // loads its expression file, applies a field-values file and prints the field-values text
 // after one recalculation, so form authors can check their rules.
 
+#include "check_report.h"
 #include "command_registry.h"
 
 #include "common/code_page.h"
@@ -22,11 +23,12 @@ QString lines(QString text)
 
 int runCalc(TCliContext &c)
 {
-    const QString usage = QStringLiteral("calc --layout FILE.xml --expressions FILE [--values FILE] [--errors]");
+    const QString usage = QStringLiteral("calc --layout FILE.xml --expressions FILE [--values FILE] [--errors] [--hints]");
     QString layoutFile;
     QString expressionFile;
     QString valuesFile;
     bool errors = false;
+    bool hints = false;
     for (int i = 0; i < c.args.size(); ++i) {
         const QString &a = c.args[i];
         QString *target = a == QLatin1String("--layout")        ? &layoutFile
@@ -39,6 +41,8 @@ int runCalc(TCliContext &c)
             *target = c.args[++i];
         } else if (a == QLatin1String("--errors") && !errors) {
             errors = true;
+        } else if (a == QLatin1String("--hints") && !hints) {
+            hints = true;
         } else {
             return CliUsageError(c, usage);
         }
@@ -57,17 +61,20 @@ int runCalc(TCliContext &c)
         return 1;
     }
     QString values;
-    if (!valuesFile.isEmpty() && !ReadCp1250File(ResolvePath(valuesFile), values)) {
+    if (!valuesFile.isEmpty() && !ReadValuesFile(valuesFile, values)) {
         c.err << "papyra-cli: cannot read " << valuesFile << '\n';
         return 1;
     }
 
+    TCheckReport report(c.err);
+    report.checkEncoding(expressionFile, TCheckReport::Windows1250);
     RegisterStandardClasses();
     TZeltoCalculatedForm form;
     TFormCreator creator;
     creator.setFileName(layoutPath);
     if (!creator.BuildForm(&form)) {
-        c.err << "papyra-cli: " << layoutFile << " is no layout description (it does not parse or has no root \"form\")\n";
+        c.err << "papyra-cli: " << layoutFile << " is no layout description (it does not parse or has no root \"form\"; "
+              << "papyra-cli layout says more)\n";
         return 1;
     }
     form.ResetFields();
@@ -77,6 +84,8 @@ int runCalc(TCliContext &c)
     // As showing the form does: find the hint and error controls, then one pass.
     form.FindMessageControls();
     form.Recalculate();
+    for (const TZeltoCalculatedForm::TRuleProblem &problem : form.CheckRules())
+        report.error(expressionFile, problem.line, problem.text);
 
     const QString fieldValues = form.GetFieldValues();
     if (!fieldValues.isEmpty())
@@ -90,11 +99,17 @@ int runCalc(TCliContext &c)
             c.out << shown;
         }
     }
-    return 0;
+    if (hints) {
+        c.out << "HINTS:\n";
+        for (const auto &[field, text] : form.Hints())
+            c.out << field << '\t' << lines(text).replace(QLatin1Char('\n'), QLatin1String("\\n")) << '\n';
+    }
+    return report.exitStatus();
 }
 
 const TCliRegistrar calc({QStringLiteral("calc"),
-                          QStringLiteral("calc --layout FILE.xml --expressions FILE [--values FILE] [--errors]"),
-                          QStringLiteral("recalculate a calculated form offscreen and print its field values"), runCalc});
+                          QStringLiteral("calc --layout FILE.xml --expressions FILE [--values FILE] [--errors] [--hints]"),
+                          QStringLiteral("check an expression file, recalculate the form offscreen, print its values"),
+                          runCalc});
 
 } // namespace

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     }
     // Subcommands that build real windows (layout descriptions, calculated forms) need the
     // widget application.
-    static const char *const widgetCommands[] = {"layout", "calc"};
+    static const char *const widgetCommands[] = {"layout", "calc", "catalogue"};
     bool needsWidgets = false;
     for (const char *name : widgetCommands)
         needsWidgets |= argc > 1 && std::strcmp(argv[1], name) == 0;

@@ -1,5 +1,6 @@
 // Print scripts run headless: the recorded pages as text or as a PDF file.
 
+#include "check_report.h"
 #include "command_registry.h"
 
 #include "common/code_page.h"
@@ -22,6 +23,16 @@ bool canRead(TCliContext &c, const QString &file, const char *what)
         return true;
     c.err << "papyra-cli: cannot read the " << what << " file " << file << '\n';
     return false;
+}
+
+// The files the script is read from: itself (as the runner names it) and its INCLUDE files.
+QStringList scriptFiles(TPrintItems &items)
+{
+    QStringList files;
+    for (const TPrintItem &item : std::as_const(items.items()))
+        if (!item.SourceFile.isEmpty() && !files.contains(item.SourceFile))
+            files << item.SourceFile;
+    return files;
 }
 
 int runPrint(TCliContext &c)
@@ -87,9 +98,13 @@ int runPrint(TCliContext &c)
     if (!canRead(c, printer.paramsFile(), "parameters") || !canRead(c, printer.dataFile(), "data"))
         return 1;
 
-    if (caps && !printer.paramsFile().isEmpty()) {
-        // Capitals apply to the whole line, as the print dialog does it.
-        params.append(TScriptPrinter::ReadParamsFile(printer.paramsFile()));
+    if (!printer.paramsFile().isEmpty()) {
+        // Read here rather than by the runner: what calc and import write (UTF-8) is taken
+        // as well as the program's Windows-1250. Capitals apply to the whole line, as the
+        // print dialog does it.
+        QString text;
+        ReadValuesFile(printer.paramsFile(), text);
+        params.append(TScriptPrinter::ParseParams(text));
         printer.setParamsFile(QString());
     }
     for (const QString &p : std::as_const(params)) {
@@ -115,6 +130,17 @@ int runPrint(TCliContext &c)
     // told, since the printout lacks whatever that file held.
     for (const QString &missing : std::as_const(printer.Items().MissingIncludes))
         c.err << "papyra-cli: warning: cannot read the INCLUDE file " << missing << '\n';
+    // So are the lines the reader passed over, for the author to mend.
+    TCheckReport report(c.err);
+    const QString scriptPath = printer.scriptFile();
+    auto shown = [&](const QString &file) { return file == scriptPath || file.isEmpty() ? script : file; };
+    report.checkEncoding(script, TCheckReport::Windows1250);
+    for (const QString &file : scriptFiles(printer.Items())) {
+        if (file != scriptPath)
+            report.checkEncoding(printer.Items().findFile(file), TCheckReport::Windows1250);
+    }
+    for (const TScriptProblem &problem : std::as_const(printer.Items().Problems))
+        report.error(shown(problem.file), problem.line, problem.text);
     // A cut run still hands over what it printed, so the stop can be seen in place.
     if (dump) {
         for (const QString &line : printer.Engine().Dump())
@@ -127,7 +153,7 @@ int runPrint(TCliContext &c)
         c.err << "papyra-cli: " << printer.stopText() << '\n';
         return 1;
     }
-    return 0;
+    return report.exitStatus();
 }
 
 int runScriptName(TCliContext &c)

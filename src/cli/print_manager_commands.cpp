@@ -1,6 +1,7 @@
 // What the print manager does with a document, without its window: the parameters it
 // hands to the script printer, and the offset calibration of a script.
 
+#include "check_report.h"
 #include "command_registry.h"
 
 #include "common/code_page.h"
@@ -30,7 +31,7 @@ int runPrintParams(TCliContext &c)
     if (valuesFile.isEmpty())
         return CliUsageError(c, kParamsUsage);
     QString values;
-    if (!ReadCp1250File(ResolvePath(valuesFile), values)) {
+    if (!ReadValuesFile(valuesFile, values)) {
         c.err << "papyra-cli: cannot read the field-values file " << valuesFile << '\n';
         return 1;
     }

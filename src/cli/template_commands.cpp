@@ -1,6 +1,7 @@
 // Report templates headless: a template prepared with a document's print data as the print
 // manager prepares it, its report variables, and the user functions templates call.
 
+#include "check_report.h"
 #include "command_registry.h"
 
 #include "common/code_page.h"
@@ -60,7 +61,7 @@ bool variableOption(const QStringList &args, int &i, TVariableArgs &out, bool &u
 bool variables(TCliContext &c, const TVariableArgs &args, QList<TReportVariable> &out)
 {
     QString data;
-    if (!args.valuesFile.isEmpty() && !ReadCp1250File(args.valuesFile, data)) {
+    if (!args.valuesFile.isEmpty() && !ReadValuesFile(args.valuesFile, data)) {
         c.err << "papyra-cli: cannot read the values file " << args.valuesFile << '\n';
         return false;
     }

@@ -538,8 +538,44 @@ void TZeltoBaseForm::FocusPages()
         m_pages->setFocus();
 }
 
+namespace {
+
+bool takesTabFocus(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->focusProxy();
+}
+
+// The first control of page, in tab order, that takes the cursor (not a page's tab bar).
+QWidget *firstFieldOf(QWidget *form, QWidget *page)
+{
+    for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && takesTabFocus(w) && !qobject_cast<QTabBar *>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void TZeltoBaseForm::focusNext(bool forward)
 {
+    // The fields of a hidden page take no cursor: from the last field of a page the chain
+    // leads out of the fields (to the page tabs), and what the user types next is lost.
+    // The cursor goes on to the first field of the next page instead.
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *page = m_pages ? m_pages->currentWidget() : nullptr;
+    if (forward && page && focused && page->isAncestorOf(focused) && m_pages->currentIndex() + 1 < m_pages->count()) {
+        QWidget *next = focused->nextInFocusChain();
+        while (next && next != focused && !takesTabFocus(next))
+            next = next->nextInFocusChain();
+        if (!next || next == focused || !page->isAncestorOf(next) || qobject_cast<QTabBar *>(next)) {
+            GoToPage(pgNext);
+            if (QWidget *first = firstFieldOf(this, m_pages->currentWidget())) {
+                first->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
     focusNextPrevChild(forward);
 }
 

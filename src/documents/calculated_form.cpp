@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QSet>
 
 TZeltoCalculatedForm::TZeltoCalculatedForm(QWidget *parent)
     : TZeltoBaseForm(parent)
@@ -172,6 +173,121 @@ void TZeltoCalculatedForm::Recalculate()
         UpdateErrors();
     }
     m_recalculating = false;
+}
+
+// --- checks for form authors ---------------------------------------------------------
+
+void TZeltoCalculatedForm::checkExpression(QList<TRuleProblem> &problems, int line, const QString &expression,
+                                           bool caseSensitive)
+{
+    m_evaluator->SetCaseSensitive(caseSensitive);
+    const QString problem = m_evaluator->SyntaxProblem(expression);
+    m_evaluator->SetCaseSensitive(false);
+    if (!problem.isEmpty())
+        problems.append({line, QStringLiteral("\"%1\" does not read as an expression (%2); the line does nothing")
+                                   .arg(expression, problem)});
+}
+
+QList<TZeltoCalculatedForm::TRuleProblem> TZeltoCalculatedForm::CheckRules()
+{
+    QList<TRuleProblem> problems;
+    static const QRegularExpression reference(QStringLiteral("\\[([^\\[\\]]*)\\]"));
+    static const QRegularExpression hintName(QStringLiteral("^HINT(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression errorName(QStringLiteral("^ERROR\\w*$"), QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> assigned;
+    for (const TRule &rule : m_rules) {
+        for (const TAction *a : {&rule.first, &rule.second})
+            if (a->present && a->assignment && !a->fieldTarget)
+                assigned.insert(a->target);
+    }
+    TFieldIndexScope index(this);
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const int number = i + 1;
+        const QString line = m_lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        const QString upper = line.toUpper();
+        const int eq = line.indexOf(QLatin1Char('='));
+        const bool hint = upper.startsWith(QLatin1String("HINT"));
+        const bool error = upper.startsWith(QLatin1String("ERROR"));
+        if ((hint || error) && eq < 0) {
+            problems.append({number, QStringLiteral("%1 line without \"=\": it is never shown")
+                                         .arg(hint ? QStringLiteral("HINT") : QStringLiteral("ERROR"))});
+            continue;
+        }
+        if (hint) {
+            // The form finds a hint by the name exactly as written before "=".
+            const QRegularExpressionMatch m = hintName.match(m_lines[i].left(m_lines[i].indexOf(QLatin1Char('='))));
+            if (!m.hasMatch())
+                problems.append({number, QStringLiteral("\"%1\" is no hint name: write HINT and the field number, "
+                                                        "no blanks, before \"=\"")
+                                             .arg(m_lines[i].left(m_lines[i].indexOf(QLatin1Char('='))))});
+            else if (!FindField(m.captured(1).toInt()))
+                problems.append({number, QStringLiteral("hint for field %1, which no control holds").arg(m.captured(1))});
+        }
+        if (error && !errorName.match(line.left(eq).trimmed()).hasMatch()) {
+            problems.append({number, QStringLiteral("\"%1\" is no error name: write ERROR and a number, then \"=\" and "
+                                                    "the message")
+                                         .arg(line.left(eq))});
+            continue;
+        }
+        if (hint || error) {
+            checkExpression(problems, number, line.mid(eq + 1), true);
+        } else {
+            const TRule rule = parseRule(line);
+            if (!rule.conditional && upper.startsWith(QLatin1String("IF ")))
+                problems.append({number, QStringLiteral("IF without \" THEN \": the line is read as one assignment")});
+            if (rule.conditional) {
+                checkExpression(problems, number, rule.condition, false);
+                if (rule.first.expression.contains(QLatin1String(" else "), Qt::CaseInsensitive))
+                    problems.append({number, QStringLiteral("\"ELSE\" counts only in capitals: here it is part of the "
+                                                            "THEN action")});
+            }
+            for (const TAction *a : {&rule.first, &rule.second}) {
+                if (!a->present)
+                    continue;
+                if (a->assignment && a->fieldTarget && !FindField(a->field))
+                    problems.append({number, QStringLiteral("field %1 has no control: the value computed for it is "
+                                                            "neither stored nor printed (give it a control, hidden "
+                                                            "if need be)")
+                                                 .arg(a->field)});
+                if (a->assignment && !a->fieldTarget && a->target.isEmpty())
+                    problems.append({number, QStringLiteral("nothing before \"=\" to receive the value")});
+                checkExpression(problems, number, a->expression, false);
+            }
+        }
+        QSet<QString> said;
+        for (auto it = reference.globalMatch(line); it.hasNext();) {
+            const QString name = it.next().captured(1).trimmed();
+            if (said.contains(name.toUpper()))
+                continue;
+            said.insert(name.toUpper());
+            if (IsInteger(name)) {
+                if (!FindField(StrToIntIfInteger(name)))
+                    problems.append({number, QStringLiteral("[%1]: no control holds field %1; it reads as empty").arg(name)});
+            } else if (!name.isEmpty() && !assigned.contains(name.toUpper())) {
+                problems.append(
+                    {number, QStringLiteral("[%1]: no line gives the variable %1 a value; it reads as empty").arg(name)});
+            }
+        }
+    }
+    return problems;
+}
+
+QList<QPair<int, QString>> TZeltoCalculatedForm::Hints()
+{
+    QList<QPair<int, QString>> hints;
+    static const QRegularExpression hintName(QStringLiteral("^HINT(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    TFieldIndexScope index(this);
+    m_evaluator->SetCaseSensitive(true);
+    for (const QString &line : std::as_const(m_lines)) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        const QRegularExpressionMatch m = hintName.match(line.left(qMax(eq, 0)));
+        if (eq >= 0 && m.hasMatch())
+            hints.append({m.captured(1).toInt(), EvaluateText(line.mid(eq + 1))});
+    }
+    m_evaluator->SetCaseSensitive(false);
+    return hints;
 }
 
 int TZeltoCalculatedForm::focusedFieldTag() const

@@ -43,6 +43,20 @@ public:
     // A variable's value, "" when there is none (any letter case).
     QString Variable(const QString &name) const { return m_variables.value(name.toUpper()); }
 
+    // What a form author should hear of the rule lines, which the form itself passes over
+    // in silence: a line that does not read, an IF without THEN, a HINT or ERROR line
+    // without "=", a hint for no field, a field no control holds (a computed value without
+    // its control is neither stored nor printed), a variable read but never given a value.
+    // Line numbers count from 1. Expressions are read against the form's current values.
+    struct TRuleProblem
+    {
+        int line;
+        QString text;
+    };
+    QList<TRuleProblem> CheckRules();
+    // The hint lines in file order: field number and the hint evaluated as the form shows it.
+    QList<QPair<int, QString>> Hints();
+
     QWidget *HintControl() const { return m_hintControl; }
     QWidget *ErrorControl() const { return m_errorControl; }
     TFieldConditionEvaluator *Evaluator() const { return m_evaluator; }
@@ -80,6 +94,7 @@ private:
     };
 
     static TAction parseAction(const QString &text);
+    void checkExpression(QList<TRuleProblem> &problems, int line, const QString &expression, bool caseSensitive);
     static TRule parseRule(const QString &line);
     void perform(const TAction &action);
     void onFieldClicked();

@@ -98,6 +98,22 @@ QString TConditionEvaluator::EvaluateToText()
     }
 }
 
+QString TConditionEvaluator::SyntaxProblem(const QString &text)
+{
+    QString t = m_caseSensitive ? text.trimmed() : UpperCaseText(text.trimmed());
+    if (t.isEmpty())
+        return QString();
+    try {
+        m_conditionType = ReadTypePrefix(t);
+        SubstituteReferences(t);
+        parse(t);
+    } catch (const EExpressionSyntax &e) {
+        return e.message();
+    } catch (const std::exception &) {
+    }
+    return QString();
+}
+
 TExpressionPtr TConditionEvaluator::ResolveFunction(const QString &name, TParameterListPtr &params)
 {
     const TFormFunction *function = FindFormFunction(name);

@@ -43,6 +43,9 @@ public:
     bool IsConditionTrue() { return IsTrue(m_condition); }
     // Condition's value as text; "" on any failure.
     QString EvaluateToText();
+    // Why text does not read as an expression (the reader's words), "" when it does. Faults
+    // of the values at hand (a division by zero) are not the text's and give "".
+    QString SyntaxProblem(const QString &text);
 
     // The questions of ASK and MESSAGEBOX; none: ASK answers 0 (cancelled) and MESSAGEBOX
     // writes its text to stderr.

@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void fail(const QString &message)
 {
-    throw EExpression(message);
+    throw EExpressionSyntax(message);
 }
 
 } // namespace

@@ -38,6 +38,14 @@ private:
     QByteArray m_what;
 };
 
+// A text that does not read as an expression: an unknown name, a bracket missing, a text
+// without its closing apostrophe. Whatever the values, the line never computes.
+class EExpressionSyntax : public EExpression
+{
+public:
+    using EExpression::EExpression;
+};
+
 // Arithmetic faults: division by zero, overflow, an invalid floating-point operation.
 class EMathError : public EExpression
 {

@@ -47,6 +47,18 @@ TExpressionPtr text(const QString &s)
     return std::make_unique<TStringLiteral>(s);
 }
 
+// An amount given as a number or as a number held in text (a field read into a text line,
+// an amount written with blanks between its thousands); other text is no amount.
+double amountParam(const TParameterList &params, int index)
+{
+    if (params.Kind(index) != vkString)
+        return params.AsFloat(index);
+    double amount = 0;
+    if (!TextToFloat(params.AsString(index).remove(QLatin1Char(' ')), amount))
+        throw EExpression(QStringLiteral("'%1' is not a valid floating point value").arg(params.AsString(index)));
+    return amount;
+}
+
 TExpressionPtr boolean(bool b)
 {
     return std::make_unique<TBooleanLiteral>(b);
@@ -242,7 +254,7 @@ const std::array kFunctions{
     F{"CHECKPESEL"_L1, 1, F::Raise, 0, checkDigits<IsValidPesel>},
     F{"CHECKREGON"_L1, 1, F::Raise, 0, checkDigits<IsValidRegon>},
     F{"CHECKNRB"_L1, 1, F::Raise, 0, checkDigits<IsValidNrb>},
-    F{"SLOWNIE"_L1, 1, F::Raise, 0, [](const TFormFunctionCall &c) { return text(AmountInWords(c.params.AsFloat(0))); }},
+    F{"SLOWNIE"_L1, 1, F::Raise, 0, [](const TFormFunctionCall &c) { return text(AmountInWords(amountParam(c.params, 0))); }},
     F{"FORMATNRB"_L1, 1, F::Raise, 0, [](const TFormFunctionCall &c) { return text(FormatNrb(c.params.AsString(0))); }},
 };
 

@@ -43,6 +43,7 @@ bool TFormCreator::BuildFormFromData(QWidget *target, const QByteArray &data)
 bool TFormCreator::build(QWidget *target, TMSXMLParser &parser)
 {
     m_created.clear();
+    m_createdLines.clear();
     m_target = target;
     if (!target || !parser.document())
         return false;
@@ -94,14 +95,21 @@ void TFormCreator::createComponents(const TXmlNode *parentNode, QWidget *contain
             return;
         if (!element->isElement(QStringLiteral("component")))
             continue;
-        const QMetaObject *meta = TClassRegistry::instance().findClass(element->attribute(QStringLiteral("class")));
-        if (!meta)
+        const QString className = element->attribute(QStringLiteral("class"));
+        const QMetaObject *meta = TClassRegistry::instance().findClass(className);
+        if (!meta) {
+            skipped(element, QStringLiteral("unknown class \"%1\": the component and all inside it are not made")
+                                 .arg(className));
             continue;
+        }
         QObject *component = TClassRegistry::instance().create(meta);
-        if (!component)
+        if (!component) {
+            skipped(element, QStringLiteral("class \"%1\" is no component: nothing is made").arg(className));
             continue;
+        }
         Components::SetOwner(component, m_target);
         m_created << QPointer<QObject>(component);
+        m_createdLines.insert(component, element->line);
         auto *control = qobject_cast<QWidget *>(component);
         if (control) {
             QWidget *parent = container;
@@ -110,6 +118,14 @@ void TFormCreator::createComponents(const TXmlNode *parentNode, QWidget *contain
                 QObject *named = FindComponentByName(m_target, parentName);
                 if (named && named != component && IsWindowedControl(named))
                     parent = static_cast<QWidget *>(named);
+                else if (!named || named == component)
+                    skipped(element, QStringLiteral("parent \"%1\" names no component made before it: placed in "
+                                                    "the container instead")
+                                         .arg(parentName));
+                else
+                    skipped(element, QStringLiteral("parent \"%1\" is a %2, which holds no controls: placed in the "
+                                                    "container instead")
+                                         .arg(parentName, QString::fromLatin1(named->metaObject()->className())));
             }
             if (IsFormClass(control)) {
                 // A form inside a form: no caption or border, filling its parent.
@@ -127,8 +143,12 @@ void TFormCreator::createComponents(const TXmlNode *parentNode, QWidget *contain
             component->setParent(m_target);
         }
         ApplyAttributes(component, element);
-        if (control && IsWindowedControl(control) && element->hasChildNodes())
+        if (control && IsWindowedControl(control) && element->hasChildNodes()) {
             createComponents(element, control);
+        } else if (TMSXMLParser::findChild(element->children, QStringLiteral("component"))) {
+            skipped(element, QStringLiteral("a %1 holds no controls: the components inside it are not made")
+                                 .arg(QString::fromLatin1(meta->className())));
+        }
     }
 }
 
@@ -141,8 +161,12 @@ void TFormCreator::applyChanges(const TXmlNode *parentNode)
         if (!element->isElement(QStringLiteral("component")))
             continue;
         QObject *component = FindComponentByName(m_target, element->attribute(QStringLiteral("name")));
-        if (!component)
+        if (!component) {
+            skipped(element, QStringLiteral("change of \"%1\", which no component is called: skipped with all "
+                                            "inside it")
+                                 .arg(element->attribute(QStringLiteral("name"))));
             continue;
+        }
         ApplyAttributes(component, element);
         if (IsWindowedControl(component) && element->hasChildNodes())
             applyChanges(element);
@@ -154,17 +178,47 @@ void TFormCreator::ApplyAttributes(QObject *component, const TXmlNode *element)
     if (!component || !element)
         return;
     QPointer<QObject> guard(component);
+    const QString className = QString::fromLatin1(component->metaObject()->className());
     for (const auto &attribute : element->attributes) {
         if (!guard)
             return;
         if (attribute.first == QLatin1String("class") || attribute.first == QLatin1String("parent"))
             continue;
         QString value;
-        if (!ConvertValue(attribute.second, value))
+        if (!ConvertValue(attribute.second, value)) {
+            skipped(element, QStringLiteral("%1=\"%2\": no hexadecimal number; the attributes after it are not "
+                                            "applied")
+                                 .arg(attribute.first, attribute.second));
             return;
-        if (SetPropertyByPath(component, attribute.first, value) == srEndElement)
+        }
+        switch (SetPropertyByPath(component, attribute.first, value)) {
+        case srDone:
+            break;
+        case srEndElement:
+            skipped(element, QStringLiteral("%1: %2 has no such object property; the attributes after it are not "
+                                            "applied")
+                                 .arg(attribute.first, className));
             return;
+        case srSkipped:
+            skipped(element, QStringLiteral("%1=\"%2\": not a value this property takes (or a name taken already); "
+                                            "left as it was")
+                                 .arg(attribute.first, attribute.second));
+            break;
+        case srNoProperty:
+            skipped(element, QStringLiteral("%1: %2 has no such property; ignored").arg(attribute.first, className));
+            break;
+        case srNoComponent:
+            skipped(element, QStringLiteral("%1=\"%2\": no component of that name (made before it); none is set")
+                                 .arg(attribute.first, attribute.second));
+            break;
+        }
     }
+}
+
+void TFormCreator::skipped(const TXmlNode *element, const QString &problem) const
+{
+    if (OnSkip)
+        OnSkip(element ? element->line : 0, problem);
 }
 
 bool TFormCreator::ConvertValue(const QString &text, QString &result)
@@ -214,7 +268,7 @@ TFormCreator::TSetResult TFormCreator::SetPropertyByPath(QObject *component, con
     }
     const int index = PropertyText::findProperty(component, path);
     if (index < 0)
-        return srDone;
+        return srNoProperty;
     const QMetaProperty property = component->metaObject()->property(index);
     if (PropertyText::isObjectKind(property)) {
         // An owned sub-object (a font) cannot be replaced by a component.
@@ -223,7 +277,7 @@ TFormCreator::TSetResult TFormCreator::SetPropertyByPath(QObject *component, con
         QObject *owner = Components::Owner(component);
         QObject *target = owner ? FindComponentByName(owner, value) : nullptr;
         PropertyText::writeObject(component, property, target);
-        return srDone;
+        return target || value.trimmed().isEmpty() ? srDone : srNoComponent;
     }
     if (PropertyText::publishedName(property) == QLatin1String("Name")) {
         // Names are unique among one owner's components.

@@ -3,9 +3,12 @@
 // elements create registered classes inside the window, "change" elements modify
 // components it already has, and every other attribute is a property assignment by name.
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 class TMSXMLParser;
@@ -36,10 +39,12 @@ public:
     static bool ConvertValue(const QString &text, QString &result);
     static QString ConvertValue(const QString &text);
 
-    enum TSetResult { srDone, srSkipped, srEndElement };
+    enum TSetResult { srDone, srSkipped, srEndElement, srNoProperty, srNoComponent };
     // Sets a property by name or dotted path (Font.Style). srEndElement when the path's
     // head is not an object-valued property, or a component name is given to an owned
-    // sub-object; srSkipped when a plain value does not convert.
+    // sub-object; srSkipped when a plain value does not convert (or a name is taken);
+    // srNoProperty when there is no such property (nothing is set); srNoComponent when a
+    // reference names no component (none is assigned).
     static TSetResult SetPropertyByPath(QObject *component, const QString &path, const QString &value);
     static QObject *FindComponentByName(const QObject *owner, const QString &name);
 
@@ -51,6 +56,12 @@ public:
 
     // The components created by the last build, in creation order.
     QList<QObject *> created() const;
+    // The line of the element a component of the last build was created by, 0 if none.
+    int createdLine(const QObject *component) const { return m_createdLines.value(component); }
+
+    // What a build leaves out without a word, told to the layout checker: the line of the
+    // element and what was not done. The program's own builds set nothing and stay silent.
+    std::function<void(int line, const QString &problem)> OnSkip;
 
 private:
     bool build(QWidget *target, TMSXMLParser &parser);
@@ -59,5 +70,8 @@ private:
 
     QString m_fileName;
     QPointer<QWidget> m_target;
+    void skipped(const TXmlNode *element, const QString &problem) const;
+
     QList<QPointer<QObject>> m_created;
+    QHash<const QObject *, int> m_createdLines;
 };

@@ -173,10 +173,25 @@ QString TZeltoFormsFactory::DescriptionFileFor(const QWidget *window) const
 void TZeltoFormsFactory::ApplyDescription(QWidget *window)
 {
     const QString file = DescriptionFileFor(window);
-    if (file.isEmpty())
+    const QString templateFile =
+        IsBaseForm(window) ? PropertyText::valueToText(window, QStringLiteral("TemplateFile")).trimmed() : QString();
+    if (file.isEmpty()) {
+        if (!templateFile.isEmpty())
+            setLayoutFault(window, QStringLiteral("Nie znaleziono pliku opisu formularza „%1”.").arg(templateFile));
         return;
+    }
     m_creator->setFileName(file);
-    m_creator->BuildForm(window);
+    if (!m_creator->BuildForm(window) && IsBaseForm(window))
+        setLayoutFault(window, QStringLiteral("Plik opisu formularza „%1” jest uszkodzony (nie jest poprawnym "
+                                              "plikiem XML z elementem „form”).")
+                                   .arg(file));
     if (IsBaseForm(window))
         QMetaObject::invokeMethod(window, "ResetFields", Qt::DirectConnection);
+}
+
+void TZeltoFormsFactory::setLayoutFault(QWidget *window, const QString &fault)
+{
+    if (!m_layoutFaults.contains(window))
+        connect(window, &QObject::destroyed, this, [this, window] { m_layoutFaults.remove(window); });
+    m_layoutFaults.insert(window, fault);
 }

@@ -5,6 +5,7 @@
 
 #include "forms/class_registry.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -88,6 +89,10 @@ public:
     void ApplyDescription(QWidget *window);
     // The file ApplyDescription would use for window, "" when none.
     QString DescriptionFileFor(const QWidget *window) const;
+    // Why a fillable form window has not got the layout its form type names (the file is
+    // missing or does not build), in Polish; "" when the layout is in place. Such a window
+    // has no fields, so it must show no stored document: OK would store an empty one over it.
+    QString LayoutFault(const QWidget *window) const { return m_layoutFaults.value(window); }
 
     TFormCreator *creator() const { return m_creator; }
     TZeltoFormList *forms() const { return m_forms; }
@@ -97,8 +102,11 @@ public:
 private:
     bool m_alwaysCreate = false;
     QString m_templatesDirectory;
+    void setLayoutFault(QWidget *window, const QString &fault);
+
     TFormCreator *m_creator;
     TZeltoFormList *m_forms;
+    QHash<const QWidget *, QString> m_layoutFaults;
 };
 
 // A fillable form window (its class or a base class is TZeltoBaseForm).

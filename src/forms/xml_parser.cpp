@@ -61,6 +61,7 @@ bool TMSXMLParser::loadFromData(const QByteArray &data)
             auto node = std::make_unique<TXmlNode>();
             node->kind = TXmlNode::Element;
             node->name = reader.qualifiedName().toString();
+            node->line = int(reader.lineNumber());
             for (const QXmlStreamAttribute &a : reader.attributes())
                 node->attributes.append({a.qualifiedName().toString(), a.value().toString()});
             node->parent = current;

@@ -23,6 +23,7 @@ public:
     QList<QPair<QString, QString>> attributes; // in document order
     std::vector<std::unique_ptr<TXmlNode>> children;
     TXmlNode *parent = nullptr;
+    int line = 0; // where the element starts in its file, for messages to form authors
 
     bool isElement() const { return kind == Element; }
     bool isElement(const QString &elementName) const { return kind == Element && name == elementName; }

@@ -7,7 +7,9 @@
 #include "common/shared_routines.h"
 
 #include <QFile>
+#include <QSet>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -179,6 +181,7 @@ void TPrintItems::Clear()
     InInclude = false;
     QueryRowsCut = false;
     MissingIncludes.clear();
+    Problems.clear();
     ScriptName.clear();
     m_scriptDir.clear();
     m_reportedFiles.clear();
@@ -198,14 +201,43 @@ bool TPrintItems::Load(const QString &fileName)
         return false;
     }
     m_scriptDir = QFileInfo(path).absolutePath() + QLatin1Char('/');
-    readLines(Cp1250::decode(f.readAll()));
+    readLines(Cp1250::decode(f.readAll()), fileName);
+    checkWhole();
     return true;
 }
 
 void TPrintItems::LoadText(const QString &text)
 {
     Clear();
-    readLines(text);
+    readLines(text, QString());
+    checkWhole();
+}
+
+void TPrintItems::problem(const QString &text)
+{
+    Problems.append({m_readingFile, m_readingLine, text});
+}
+
+void TPrintItems::checkWhole()
+{
+    m_readingLine = 0;
+    if (InTextBlock)
+        problem(QStringLiteral("TEXT without ENDTEXT: every line to the end is printed as text"));
+    if (SqlCollector >= 0)
+        problem(QStringLiteral("SQL without ENDPROC: every line to the end is part of the statement"));
+    else if (!CurrentBlock.isEmpty())
+        problem(QStringLiteral("the block %1 has no end (ENDPROC, ENDHEADER or ENDFOOTER)").arg(CurrentBlock));
+    QSet<QString> blocks;
+    for (const TPrintItem &it : m_items)
+        if (it.Kind == pkBlockStart)
+            blocks.insert(it.Block);
+    for (const TPrintItem &it : m_items) {
+        if ((it.Kind == pkCall || it.Kind == pkRepeatCall) && !blocks.contains(it.Target))
+            Problems.append({it.SourceFile, it.SourceLine,
+                             QStringLiteral("%1 of %2, which no PROCEDURE defines: nothing is printed")
+                                 .arg(it.Kind == pkCall ? QStringLiteral("CALL") : QStringLiteral("REPEATCALL"),
+                                      it.Target)});
+    }
 }
 
 QString TPrintItems::findFile(const QString &name) const
@@ -261,11 +293,17 @@ void TPrintItems::readFile(const QString &fileName)
         reportOpenError(fileName, path.isEmpty() || !errno ? 2 : errno);
         return;
     }
-    readLines(Cp1250::decode(f.readAll()));
+    const QString includer = m_readingFile;
+    const int includerLine = m_readingLine;
+    readLines(Cp1250::decode(f.readAll()), fileName);
+    m_readingFile = includer;
+    m_readingLine = includerLine;
 }
 
-void TPrintItems::readLines(const QString &text)
+void TPrintItems::readLines(const QString &text, const QString &fileName)
 {
+    m_readingFile = fileName;
+    m_readingLine = 0;
     QString filter = PageFilter;
     filter.remove(QLatin1Char(' '));
     const QString wrappedFilter = QLatin1Char(',') + filter + QLatin1Char(',');
@@ -278,6 +316,7 @@ void TPrintItems::readLines(const QString &text)
             end = n;
         QString line = text.mid(pos, end - pos);
         pos = end + 1;
+        ++m_readingLine;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
 
@@ -292,6 +331,10 @@ void TPrintItems::readLines(const QString &text)
             continue;
         // Inside an SQL statement INCLUDE is text of the statement: a file read into it
         // would end up in a string the printout shows.
+        if (InInclude && SqlCollector < 0 && fw == QLatin1String("INCLUDE")) {
+            problem(QStringLiteral("INCLUDE inside an included file is not read"));
+            continue;
+        }
         if (!InInclude && SqlCollector < 0 && fw == QLatin1String("INCLUDE")) {
             InInclude = true;
             readFile(trimmed(restOf(t)));
@@ -299,6 +342,8 @@ void TPrintItems::readLines(const QString &text)
             continue;
         }
         m_items.emplace_back();
+        m_items.back().SourceLine = m_readingLine;
+        m_items.back().SourceFile = m_readingFile;
         parseLine(m_items.back(), line);
         if (m_items.back().Kind == pkNone)
             m_items.pop_back();
@@ -447,8 +492,10 @@ void TPrintItems::parseLine(TPrintItem &it, const QString &raw)
 
 bool TPrintItems::startBlock(TPrintItem &it, const QString &name)
 {
-    if (!CurrentBlock.isEmpty())
+    if (!CurrentBlock.isEmpty()) {
+        problem(QStringLiteral("%1 inside the block %2, which has not ended: ignored").arg(name, CurrentBlock));
         return false;
+    }
     it.Kind = pkBlockStart;
     it.Block = name;
     CurrentBlock = name;
@@ -481,8 +528,10 @@ void TPrintItems::collectSql(TPrintItem &, TLine &line)
 
 void TPrintItems::parseSqlBlock(TPrintItem &it, TLine &line)
 {
-    if (!CurrentBlock.isEmpty())
+    if (!CurrentBlock.isEmpty()) {
+        problem(QStringLiteral("SQL inside the block %1, which has not ended: ignored").arg(CurrentBlock));
         return;
+    }
     const qsizetype at = line.rest.indexOf(QLatin1String(" TABLE "));
     if (at >= 0) {
         it.Block = trimmed(line.rest.left(at));
@@ -511,8 +560,10 @@ void TPrintItems::parseProcedure(TPrintItem &it, TLine &line)
     startBlock(it, trimmed(line.rest));
 }
 
-void TPrintItems::parseBlockEnd(TPrintItem &, TLine &)
+void TPrintItems::parseBlockEnd(TPrintItem &, TLine &line)
 {
+    if (CurrentBlock.isEmpty())
+        problem(QStringLiteral("%1 without a block to end").arg(line.first));
     CurrentBlock.clear();
 }
 
@@ -624,10 +675,22 @@ void TPrintItems::parseIf(TPrintItem &it, TLine &line)
     QString condition = close < 0 ? line.afterFirst : line.afterFirst.left(close);
     if (condition.startsWith(QLatin1Char('{')))
         condition.remove(0, 1);
-    if (close < 0)
+    if (close < 0) {
+        problem(QStringLiteral("IF without \"}\" closing its condition: the line is skipped"));
         return;
+    }
     it.Condition = trimmed(condition);
     const QString command = line.afterFirst.mid(close + 1);
+    if (trimmed(command).isEmpty())
+        problem(QStringLiteral("IF without a command after its condition"));
+    static const QRegularExpression andOr(QStringLiteral("\\s(AND|OR)\\s"), QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = andOr.match(it.Condition); m.hasMatch())
+        problem(QStringLiteral("%1 in a condition is not read: a condition is one comparison (join the values first, "
+                               "IF {STR [1]+[2]='11'}, or test again in a procedure the IF calls)")
+                    .arg(m.captured(1).toUpper()));
+    if (firstWord(trimmed(command)) == QLatin1String("IF"))
+        problem(QStringLiteral("IF after IF: only the second condition counts (put the second test in a procedure the "
+                               "first one calls)"));
     // The command after the condition is read like a line of its own.
     parseLine(it, command);
 }
@@ -672,12 +735,16 @@ void TPrintItems::parseMeasure(TPrintItem &, TLine &line)
         m_engine->SetMeasurement(mtInches);
     else if (unit == QLatin1String("PIX") || unit == QLatin1String("PIXEL") || unit == QLatin1String("PIXELS"))
         m_engine->SetMeasurement(mtPixels);
+    else
+        problem(QStringLiteral("MEASURE=%1: the unit is MM, INCH or PIX; the unit stays as it was").arg(unit));
 }
 
 void TPrintItems::parseForm(TPrintItem &, TLine &line)
 {
     TPaperSize paper;
-    if (m_engine && PaperByFormWord(trimmed(line.afterEq).toUpper(), paper))
+    if (!PaperByFormWord(trimmed(line.afterEq).toUpper(), paper))
+        problem(QStringLiteral("FORM=%1: no paper of that name; the paper stays as it was").arg(trimmed(line.afterEq)));
+    else if (m_engine)
         m_engine->setPaperSize(paper);
 }
 
@@ -691,6 +758,8 @@ void TPrintItems::parseNoGraphic(TPrintItem &, TLine &)
 void TPrintItems::parseSet(TPrintItem &it, TLine &line)
 {
     const qsizetype eq = line.afterFirst.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        problem(QStringLiteral("SET without \"=\": the variable becomes empty"));
     it.VarName = trimmed(eq < 0 ? line.afterFirst : line.afterFirst.left(eq)).toUpper();
     it.Expression = eq < 0 ? QString() : line.afterFirst.mid(eq + 1);
 }
@@ -700,6 +769,9 @@ void TPrintItems::parseEval(TPrintItem &it, TLine &line)
     const qsizetype sp = line.afterFirst.indexOf(QLatin1Char(' '));
     it.FuncName = trimmed(sp < 0 ? line.afterFirst : line.afterFirst.left(sp)).toUpper();
     it.Target = sp < 0 ? QString() : trimmed(line.afterFirst.mid(sp + 1));
+    if (!EvalFunctionNames().contains(it.FuncName))
+        problem(QStringLiteral("EVAL %1: no such function (%2); the line does nothing")
+                    .arg(it.FuncName, EvalFunctionNames().join(QStringLiteral(", "))));
 }
 
 void TPrintItems::parseDX(TPrintItem &it, TLine &line)
@@ -723,8 +795,10 @@ void TPrintItems::parseObjectLine(TPrintItem &it, const QString &line)
 {
     QString t = line;
     qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
+    if (eq < 0) {
+        problem(QStringLiteral("unknown command \"%1\": the line is skipped").arg(firstWord(trimmed(line))));
         return;
+    }
     const qsizetype name = t.left(eq).toUpper().indexOf(QLatin1String("NAME"));
     if (name >= 0) {
         it.VarName = trimmed(t.mid(name + 5, eq - name - 5)).toUpper();
@@ -735,8 +809,10 @@ void TPrintItems::parseObjectLine(TPrintItem &it, const QString &line)
         }
     }
     const QString head = trimmed(t.left(eq));
-    if (head.isEmpty())
+    if (head.isEmpty()) {
+        problem(QStringLiteral("nothing before \"=\": the line is skipped"));
         return;
+    }
     const QChar letter = head[0].toUpper();
     const QStringList parts = t.mid(eq + 1).split(QLatin1Char('|'));
     QString pos = parts.value(0);
@@ -780,6 +856,9 @@ void TPrintItems::parseObjectLine(TPrintItem &it, const QString &line)
         it.Height = trimmed(nextField(pos));
         it.Expression = part2;
     } else {
+        problem(QStringLiteral("unknown command \"%1\" (an object line begins with T, P, R, B, L, I or K): the line "
+                               "is skipped")
+                    .arg(head));
         return;
     }
     if (it.Width.isEmpty())
@@ -794,6 +873,8 @@ void TPrintItems::parseObjectLine(TPrintItem &it, const QString &line)
 void TPrintItems::parseTextObject(TPrintItem &it, const QString &head, QString &pos, const QStringList &parts)
 {
     it.Kind = pkText;
+    if (head[0].toUpper() == QLatin1Char('T') && parts.size() < 2)
+        problem(QStringLiteral("%1 without \"|value\": it prints nothing").arg(head));
     if (head[0].toUpper() == QLatin1Char('P')) {
         qsizetype i = 1;
         while (i < head.size() && !head[i].isDigit())

@@ -58,6 +58,9 @@ enum TPrintItemKind {
     pkNoFill
 };
 
+// The functions of EVAL lines, in capitals.
+const QStringList &EvalFunctionNames();
+
 // The name of a kind as the diagnostics write it ("Text", "RepeatCall").
 QString PrintItemKindName(TPrintItemKind kind);
 
@@ -95,6 +98,18 @@ struct TPrintItem
     bool DefaultFont = true;
     bool BlankZero = false;
     bool PenInMM = false;
+    int SourceLine = 0; // where the command stands in SourceFile (counting from 1)
+    QString SourceFile; // the script or the INCLUDE file that holds it
+};
+
+// What the reader passed over in a script without a word: a line it could not read as any
+// command, a block left open, a CALL of a procedure that is not there. The printout goes on
+// without them; `papyra-cli print` tells them to the author.
+struct TScriptProblem
+{
+    QString file;
+    int line = 0;
+    QString text;
 };
 
 // A data set handed over by the calling code (a document list, a query of its own).
@@ -185,6 +200,8 @@ public:
     // The files INCLUDE lines named that could not be read, as the script names them; the
     // print goes on without them, and automation reports them.
     QStringList MissingIncludes;
+    // What the last Load or LoadText passed over, in reading order.
+    QList<TScriptProblem> Problems;
     QStringList Params;
     QString PageFilter;
     QString DataFile;
@@ -230,7 +247,10 @@ private:
 
     QString lookUpFile(const QString &trimmedName) const;
     void readFile(const QString &fileName);
-    void readLines(const QString &text);
+    void readLines(const QString &text, const QString &fileName);
+    void problem(const QString &text);
+    // After the whole script is read: blocks left open, calls of missing procedures.
+    void checkWhole();
     void parseLine(TPrintItem &item, const QString &rawLine);
     void parseObjectLine(TPrintItem &item, const QString &trimmed);
     void parseTextObject(TPrintItem &item, const QString &head, QString &position, const QStringList &parts);
@@ -284,6 +304,8 @@ private:
 
     TMWPrintObject *m_engine;
     QString m_scriptDir; // of the loaded script file, with "/"; empty after LoadText
+    QString m_readingFile; // the file and line the reader is at, for Problems
+    int m_readingLine = 0;
     QStringList m_reportedFiles;
     // Answers of findFile since the last load: a picture in a footer is looked up once, not
     // once per page with a scan of its folder each time.

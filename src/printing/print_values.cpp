@@ -535,15 +535,20 @@ QString TPrintItems::SubstituteBrackets(const QString &text)
 
 // ---------------------------------------------------------------- EVAL functions
 
-void TPrintItems::ApplyFunction(const QString &function, const QString &arguments)
+const QStringList &EvalFunctionNames()
 {
     static const QStringList known = {
         QStringLiteral("FORMAT"), QStringLiteral("UPCASE"), QStringLiteral("LOCASE"), QStringLiteral("COPY"),
         QStringLiteral("PAD"),    QStringLiteral("LEFTPAD"), QStringLiteral("TRIM"),  QStringLiteral("LEN"),
         QStringLiteral("ROUND"),  QStringLiteral("INC"),    QStringLiteral("INT"),    QStringLiteral("ODD"),
         QStringLiteral("FRAC"),   QStringLiteral("SAY")};
+    return known;
+}
+
+void TPrintItems::ApplyFunction(const QString &function, const QString &arguments)
+{
     const QString f = function.trimmed().toUpper();
-    if (!known.contains(f))
+    if (!EvalFunctionNames().contains(f))
         return;
     const qsizetype comma = arguments.indexOf(QLatin1Char(','));
     const QString target = (comma < 0 ? arguments : arguments.left(comma)).trimmed();

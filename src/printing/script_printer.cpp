@@ -107,10 +107,15 @@ QString TScriptPrinter::GetScriptName(const QString &fileName)
 
 QStringList TScriptPrinter::ReadParamsFile(const QString &fileName)
 {
-    QStringList entries;
     QString text;
     if (fileName.isEmpty() || !ReadCp1250File(ResolvePath(fileName), text))
-        return entries;
+        return {};
+    return ParseParams(text);
+}
+
+QStringList TScriptPrinter::ParseParams(const QString &text)
+{
+    QStringList entries;
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

@@ -94,6 +94,8 @@ public:
     static QString GetScriptName(const QString &fileName);
     // The entries "n=value" of a parameters file: positive integer numbers, trimmed values.
     static QStringList ReadParamsFile(const QString &fileName);
+    // The same entries of a parameters text already read.
+    static QStringList ParseParams(const QString &text);
 
     TMWPrintObject &Engine() { return m_engine; }
     TPrintItems &Items() { return m_items; }

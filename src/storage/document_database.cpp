@@ -637,7 +637,7 @@ bool TFormsDatabase::NewDocument()
         return false;
     TNotice notice(QStringLiteral("Tworzenie nowego dokumentu ..."));
     IDocumentForm *form = m_forms ? m_forms->GetFormByID(m_formIDFilter) : nullptr;
-    if (!form)
+    if (!form || !formHasLayout(form))
         return false;
     PrepareForm(form);
     form->NewDocument();
@@ -648,6 +648,19 @@ bool TFormsDatabase::NewDocument()
     notice.hide();
     showAndSave(form, [this, form] { return SaveDocument(form, true); });
     return true;
+}
+
+bool TFormsDatabase::formHasLayout(IDocumentForm *form)
+{
+    const QString fault = form->LayoutFault();
+    if (fault.isEmpty())
+        return true;
+    const QString message = fault
+                            + QStringLiteral("\r\nDokumenty tego rodzaju pozostają na liście, ale nie można ich otwierać "
+                                             "ani tworzyć nowych, dopóki ten plik nie zostanie zainstalowany.");
+    setPendingError(message);
+    ReportUnhandledError(message);
+    return false;
 }
 
 void TFormsDatabase::showAndSave(IDocumentForm *form, const std::function<bool()> &save)
@@ -677,7 +690,7 @@ bool TFormsDatabase::runDocument(const QString &noticeText, bool copy)
     if (row.ID == 0)
         return false;
     IDocumentForm *form = m_forms ? m_forms->GetFormByID(row.FormID) : nullptr;
-    if (!form)
+    if (!form || !formHasLayout(form))
         return false;
     PrepareForm(form);
     if (copy)

@@ -160,6 +160,9 @@ private:
     void commitPending(bool reopen);
     bool loadFormFromCurrentRow(IDocumentForm *form, int &id);
     bool runDocument(const QString &notice, bool copy);
+    // False, with the reason as the pending error and in the error log, when the form
+    // window lacks the layout its type names: it would store an empty document.
+    bool formHasLayout(IDocumentForm *form);
     // The stored columns another user's save could change, as the engine has them now;
     // with lock, the row is locked for this module's transaction (begun by the caller).
     // Nothing when the document is no longer stored.

@@ -44,6 +44,10 @@ public:
     // Asked before each importer of the form's import engine runs: true when it may run.
     virtual void setImporterInitialize(std::function<bool(QObject *importer)> handler) { (void)handler; }
 
+    // Why the window cannot show a document (its layout is missing, so it has no fields and
+    // OK would store an empty document), in Polish; "" when it can.
+    virtual QString LayoutFault() const { return QString(); }
+
     // Shows the window modally; true when it was closed with OK.
     virtual bool ShowModalOK() = 0;
 };

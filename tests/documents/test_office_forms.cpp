@@ -11,6 +11,7 @@
 #include "common/code_page.h"
 #include "common/user_interface.h"
 #include "forms/class_registry.h"
+#include "forms/container_controls.h"
 #include "forms/control_value_setter.h"
 #include "forms/form_factory.h"
 #include "forms/standard_classes.h"
@@ -26,6 +27,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -709,6 +712,55 @@ TEST_F(OfficeForms, Nip2ChecksTheIdentificationData)
     fill(form, kNip2 + QStringLiteral("5=1\r\n1=5260250274\r\n9=12345678512347\r\n43=Bank Trzeci\r\n44=PL27114020040000300201355387"));
     EXPECT_EQ(errors(form), QStringList());
     EXPECT_EQ(form->GetFieldText(44), QStringLiteral("27 1140 2004 0000 3002 0135 5387"));
+}
+
+// A document typed through with Enter alone: the last field of a page hands the cursor to
+// the first field of the next page, and what is typed there arrives.
+TEST_F(OfficeForms, Nip2IsTypedThroughWithEnterAcrossItsThreePages)
+{
+    TZeltoCalculatedForm *form = open(kNip2Id);
+    ASSERT_TRUE(form);
+    TPageControl *pages = form->Pages();
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->count(), 3);
+    QApplication::setActiveWindow(form);
+    pages->setCurrentIndex(0);
+    QWidget *first = nullptr;
+    for (QWidget *w = form->nextInFocusChain(); w != form; w = w->nextInFocusChain())
+        if (pages->widget(0)->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+            first = w;
+            break;
+        }
+    ASSERT_TRUE(first);
+    first->setFocus(Qt::TabFocusReason);
+    QList<int> pageOfEachStop;
+    int typedOnPage = -1;
+    int presses = 0;
+    for (; presses < 200; ++presses) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        const int page = pages->currentIndex();
+        if (page == 2 && !pages->currentWidget()->isAncestorOf(focused))
+            break; // past the last field of the last page: the form's own order takes over
+        // Every stop is a field of the page shown, never the page tabs or the tool bar.
+        ASSERT_TRUE(pages->currentWidget()->isAncestorOf(focused))
+            << "stop " << presses << " on page " << page << ": " << focused->metaObject()->className();
+        if (page > 0 && pageOfEachStop.last() != page && typedOnPage < 0) {
+            // The first field after the page turn takes what is typed.
+            if (auto *edit = qobject_cast<QLineEdit *>(focused)) {
+                QTest::keyClicks(edit, QStringLiteral("Radom"));
+                EXPECT_TRUE(edit->text().contains(QStringLiteral("Radom"))) << edit->text().toStdString();
+                typedOnPage = page;
+            }
+        }
+        pageOfEachStop << page;
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+    EXPECT_LT(presses, 200);
+    // Each page in turn, in order.
+    EXPECT_TRUE(pageOfEachStop.contains(0) && pageOfEachStop.contains(1) && pageOfEachStop.contains(2));
+    EXPECT_TRUE(std::is_sorted(pageOfEachStop.begin(), pageOfEachStop.end()));
+    EXPECT_EQ(typedOnPage, 1);
 }
 
 TEST_F(OfficeForms, Nip2PrintsBothPagesOnPlainPaperAndOnTheOfficeForm)

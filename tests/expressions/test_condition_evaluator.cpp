@@ -97,7 +97,11 @@ Case{"CHECKPESEL(44051401457)", "FALSE"},
         Case{"IF(CHECKNIP('1234567890'), 'dobry', 'zly')", "ZLY"},
         Case{"FORMATNRB(61109010140000071219812874)", "61 1090 1014 0000 0712 1981 2874"},
         Case{"FORMATNRB('12 34')", "12 34"}, Case{"SLOWNIE(1234.56)", "jedentysiąc dwieścietrzydzieścicztery zł pięćdziesiątsześć gr"},
-        Case{"SLOWNIE(-20)", "dwadzieścia zł"}, Case{"SLOWNIE('x')", ""}));
+        Case{"SLOWNIE(-20)", "dwadzieścia zł"}, Case{"SLOWNIE('x')", ""},
+        // A number held in text, as a field reads in a text line, and zero, which is "zł" alone.
+        Case{"SLOWNIE('1234.56')", "jedentysiąc dwieścietrzydzieścicztery zł pięćdziesiątsześć gr"},
+        Case{"SLOWNIE(' 61 700 ')", "sześćdziesiątjedentysięcy siedemset zł"}, Case{"SLOWNIE('')", ""},
+        Case{"SLOWNIE(0)", "zł"}, Case{"STR SLOWNIE('1234')", "jedentysiąc dwieścietrzydzieścicztery zł"}));
 
 TEST(ConditionEvaluator, StringPrefixEatsTheStartOfStringCalls)
 {

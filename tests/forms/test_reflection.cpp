@@ -107,7 +107,7 @@ TEST_F(Reflection, DottedPathsReachNestedObjects)
     // A head that is not a property ends the element; an unknown leaf is ignored.
     EXPECT_EQ(TFormCreator::SetPropertyByPath(edit, QStringLiteral("Nothing.Caption"), QStringLiteral("x")),
               TFormCreator::srEndElement);
-    EXPECT_EQ(TFormCreator::SetPropertyByPath(edit, QStringLiteral("NoSuchProperty"), QStringLiteral("x")), TFormCreator::srDone);
+    EXPECT_EQ(TFormCreator::SetPropertyByPath(edit, QStringLiteral("NoSuchProperty"), QStringLiteral("x")), TFormCreator::srNoProperty);
     // A plain value that does not convert skips only that assignment.
     EXPECT_EQ(TFormCreator::SetPropertyByPath(edit, QStringLiteral("Width"), QStringLiteral("wide")), TFormCreator::srSkipped);
     // A font cannot be replaced by a component name.
@@ -129,8 +129,9 @@ TEST_F(Reflection, ObjectReferencesAreComponentNamesOfTheOwner)
     EXPECT_EQ(b->LinkToControlLabel(), a);
     EXPECT_EQ(TFormCreator::SetPropertyByPath(label, QStringLiteral("FocusControl"), QStringLiteral("edB")), TFormCreator::srDone);
     EXPECT_EQ(label->FocusControl(), b);
-    // A name nobody has assigns none.
-    EXPECT_EQ(TFormCreator::SetPropertyByPath(b, QStringLiteral("LinkToControlLabel"), QStringLiteral("ghost")), TFormCreator::srDone);
+    // A name nobody has assigns none (and says so, for the layout checker).
+    EXPECT_EQ(TFormCreator::SetPropertyByPath(b, QStringLiteral("LinkToControlLabel"), QStringLiteral("ghost")),
+              TFormCreator::srNoComponent);
     EXPECT_EQ(b->LinkToControlLabel(), nullptr);
     // Names are unique among one owner's components.
     EXPECT_EQ(TFormCreator::SetPropertyByPath(b, QStringLiteral("Name"), QStringLiteral("EDA")), TFormCreator::srSkipped);

@@ -41,6 +41,11 @@ void TDocumentCommands::run(const std::function<void()> &command)
         grid->setFocus();
 }
 
+void TDocumentCommands::ShowFailure(TFormsDatabase *db, const QString &fallback)
+{
+    ShowBox(bkWarning, db->TakeError() ? db->ErrorMessage() : fallback, QStringLiteral("Uwaga!"));
+}
+
 void TDocumentCommands::edit()
 {
     TFormsDatabase *db = database();
@@ -48,7 +53,7 @@ void TDocumentCommands::edit()
         return;
     run([db] {
         if (!db->EditDocument())
-            ShowBox(bkWarning, QStringLiteral("Błąd edycji dokumentu!"), QStringLiteral("Uwaga!"));
+            ShowFailure(db, QStringLiteral("Błąd edycji dokumentu!"));
     });
 }
 

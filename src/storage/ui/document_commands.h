@@ -2,6 +2,8 @@
 // The document commands the list view and the search view share: edit, delete and note
 // of the current document, and the frame every command of those views runs in.
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -28,6 +30,10 @@ public:
     // is up) is dropped; a database error is reported instead of escaping into the event
     // loop; afterwards the list is read again and the grid gets back a focus it had.
     void run(const std::function<void()> &command);
+
+    // Says why a document command failed: the module's own reason when it gave one (a form
+    // type whose layout is missing), otherwise fallback.
+    static void ShowFailure(TFormsDatabase *db, const QString &fallback);
 
     // Each does nothing when its preconditions fail.
     void edit();

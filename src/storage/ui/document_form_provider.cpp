@@ -5,8 +5,9 @@
 #include "documents/base_form.h"
 #include "forms/form_factory.h"
 
-TBaseFormDocument::TBaseFormDocument(TZeltoBaseForm *form)
+TBaseFormDocument::TBaseFormDocument(TZeltoBaseForm *form, const TZeltoFormsFactory *factory)
     : m_form(form)
+    , m_factory(factory)
 {
 }
 
@@ -36,6 +37,11 @@ void TBaseFormDocument::setImporterInitialize(std::function<bool(QObject *)> han
         m_form->setImporterInitialize(std::move(handler));
 }
 
+QString TBaseFormDocument::LayoutFault() const
+{
+    return m_form && m_factory ? m_factory->LayoutFault(m_form) : QString();
+}
+
 bool TBaseFormDocument::ShowModalOK()
 {
     return m_form && m_form->ShowModal() == mrOk;
@@ -58,6 +64,6 @@ IDocumentForm *TDocumentFormProvider::GetFormByID(const QString &formID)
         return nullptr;
     auto &document = m_documents[form];
     if (!document)
-        document = std::make_unique<TBaseFormDocument>(form);
+        document = std::make_unique<TBaseFormDocument>(form, m_factory);
     return document.get();
 }

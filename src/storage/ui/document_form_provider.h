@@ -19,7 +19,8 @@ class TZeltoFormsFactory;
 class TBaseFormDocument : public IDocumentForm
 {
 public:
-    explicit TBaseFormDocument(TZeltoBaseForm *form);
+    // factory: the one that made form, which knows whether its layout was found.
+    explicit TBaseFormDocument(TZeltoBaseForm *form, const TZeltoFormsFactory *factory = nullptr);
 
     QString ID() const override;
     QString Category() const override;
@@ -43,11 +44,13 @@ public:
     void setOnClickExpand(bool value) override;
     void setImporterInitialize(std::function<bool(QObject *importer)> handler) override;
     bool ShowModalOK() override;
+    QString LayoutFault() const override;
 
     TZeltoBaseForm *form() const { return m_form; }
 
 private:
     QPointer<TZeltoBaseForm> m_form;
+    const TZeltoFormsFactory *m_factory;
 };
 
 class TDocumentFormProvider : public QObject, public IDocumentFormProvider

@@ -328,7 +328,7 @@ void TfrmForms::actNewExecute()
         return;
     m_commands->run([db] {
         if (!db->NewDocument())
-            ShowBox(bkWarning, QStringLiteral("Nie można utworzyć nowego dokumentu tego typu!"), QStringLiteral("Uwaga!"));
+            TDocumentCommands::ShowFailure(db, QStringLiteral("Nie można utworzyć nowego dokumentu tego typu!"));
     });
 }
 
@@ -339,7 +339,7 @@ void TfrmForms::actCopyExecute()
         return;
     m_commands->run([db] {
         if (!db->CopyDocument())
-            ShowBox(bkWarning, QStringLiteral("Nie można utworzyć nowego dokumentu tego typu!"), QStringLiteral("Uwaga!"));
+            TDocumentCommands::ShowFailure(db, QStringLiteral("Nie można utworzyć nowego dokumentu tego typu!"));
     });
 }
 
