@@ -36,6 +36,7 @@ const QString kPit5 = QStringLiteral("{2B1D810C-D79E-4D53-9C67-316C586241A6}");
 const QString kPit11of2025 = QStringLiteral("{10EBAD56-E84F-4C23-9247-F5708FC3AEDB}");
 const QString kPit37of2025 = QStringLiteral("{40653569-6BC6-4242-A191-58BDBA4B8463}");
 const QString kPit28of2025 = QStringLiteral("{EA4C5C92-7B76-4F3F-9D51-A98CD920CDF8}");
+const QString kTaxTransfer = QStringLiteral("{6748A325-CB36-4757-BE73-470E3A0B7984}");
 
 // The attributes of the installed catalogue's "customform" entry with this id.
 QMap<QString, QString> catalogueEntry(const QString &id)
@@ -1548,6 +1549,123 @@ TEST_F(PitForms, Pit28Of2025ImportsTheDemoLedgersLumpSumYear)
     EXPECT_EQ(text(60), QStringLiteral("1745.88"));
     EXPECT_EQ(text(62), QStringLiteral("1746"));
     EXPECT_EQ(text(65), QStringLiteral("1932"));
+}
+
+// ------------------------------------------------------------------ the transfer of a tax
+
+const QStringList kTaxTransferValues = {
+    QStringLiteral("1=Urząd Skarbowy Radom"), QStringLiteral("3=PL61 1090 1014 0000 0712 1981 2874"), QStringLiteral("4=0"),
+    QStringLiteral("6=1234.56"), QStringLiteral("7=02 1020 1026 0000 1102 0000 1234"), QStringLiteral("8=Kwiatkowska Róża"),
+    QStringLiteral("9=Radom"), QStringLiteral("13=0"), QStringLiteral("14=7961002038"), QStringLiteral("15=25R"),
+    QStringLiteral("16=PIT37"), QStringLiteral("12=30.04.2026")};
+
+TEST_F(PitForms, TaxTransferComputesTheAmountAndChecksTheTaxRows)
+{
+    ASSERT_TRUE(open(kTaxTransfer));
+    EXPECT_EQ(form->Category(), QStringLiteral("BANK"));
+    EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Bank/Przelew podatku do US")), kTaxTransfer);
+    const struct
+    {
+        const char *amount;
+        const char *cells;
+        const char *words;
+    } amounts[] = {
+        {"1234.56", "1234,56", "jedentysiąc dwieścietrzydzieścicztery zł pięćdziesiątsześć gr"},
+        {"0.5", "0,50", nullptr},
+        {"1000000", "1000000,00", nullptr},
+    };
+    for (const auto &a : amounts) {
+        SCOPED_TRACE(a.amount);
+        form->LoadFieldValues(fieldValuesText(changed(kTaxTransferValues, {QStringLiteral("6=") + QString::fromUtf8(a.amount)})));
+        form->Recalculate();
+        EXPECT_EQ(text(23), QString::fromUtf8(a.cells));
+        if (a.words)
+            EXPECT_EQ(text(20), QString::fromUtf8(a.words));
+        EXPECT_EQ(text(21), QStringLiteral("61 1090 1014 0000 0712 1981 2874"));
+        EXPECT_EQ(errors(), QString());
+    }
+
+    const struct
+    {
+        QStringList changes;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("14=")}, "Poz. 14: podaj identyfikator podatnika."},
+        {{QStringLiteral("14=7961002039")}, "Poz. 14: NIP jest błędny"},
+        {{QStringLiteral("14=796-100-20-38")}, "Poz. 14: NIP wpisz bez kresek"},
+        {{QStringLiteral("13=1")}, "Poz. 14: PESEL jest błędny"},
+        {{QStringLiteral("13=2")}, "Poz. 14: REGON jest błędny"},
+        {{QStringLiteral("15=")}, "Poz. 15: podaj okres"},
+        {{QStringLiteral("15=25")}, "Poz. 15: okres to dwie cyfry roku"},
+        {{QStringLiteral("15=25X03")}, "Poz. 15: okres to dwie cyfry roku"},
+        {{QStringLiteral("15=25R1")}, "Poz. 15: okres to dwie cyfry roku"},
+        {{QStringLiteral("15=25M")}, "Poz. 15: okres to dwie cyfry roku"},
+        {{QStringLiteral("16=")}, "Poz. 16: podaj symbol formularza"},
+        {{QStringLiteral("3=PL61 1090 1014 0000 0712 1981 2875")}, "Poz. 3: numer rachunku ma błędne cyfry kontrolne"},
+        {{QStringLiteral("6=0")}, "Poz. 6: podaj kwotę większą od zera."},
+        {{QStringLiteral("1=")}, "Poz. 1: podaj nazwę urzędu skarbowego."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.changes.join(QLatin1Char(' ')).toStdString());
+        form->LoadFieldValues(fieldValuesText(changed(kTaxTransferValues, c.changes)));
+        form->Recalculate();
+        const QStringList shown = errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 1) << errors().toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.message))) << shown.first().toStdString();
+    }
+    // A PESEL with its type, and the periods of a month and a quarter, are accepted.
+    for (const QStringList &good : {QStringList{QStringLiteral("13=1"), QStringLiteral("14=44051401359")},
+                                    QStringList{QStringLiteral("15=25M03")}, QStringList{QStringLiteral("15=25K01")}}) {
+        form->LoadFieldValues(fieldValuesText(changed(kTaxTransferValues, good)));
+        form->Recalculate();
+        EXPECT_EQ(errors(), QString()) << good.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(PitForms, TaxTransferPrintsTheTaxRowsInTheCellsOfBothStubs)
+{
+    ASSERT_TRUE(open(kTaxTransfer));
+    const QStringList scripts = printScripts();
+    ASSERT_EQ(scripts.size(), 2);
+    form->LoadFieldValues(fieldValuesText(kTaxTransferValues));
+    form->Recalculate();
+    const TPrinted plain = printRecorded(scripts.at(0), form->GetFieldValues());
+    const TPrinted onto = printRecorded(scripts.at(1), form->GetFieldValues());
+    ASSERT_EQ(plain.texts.size(), 1);
+    ASSERT_EQ(onto.texts.size(), 1);
+    EXPECT_TRUE(plain.texts[0].contains(QStringLiteral("PRZELEW / WPŁATA DO URZĘDU SKARBOWEGO")));
+    EXPECT_TRUE(plain.texts[0].contains(QStringLiteral("symbol formularza")));
+    // Every value lands in the same place on both printouts, one character a cell: the
+    // identifier row starts with the type N, the period row reads 25R, the symbol PIT37.
+    QString row;
+    for (const auto &t : onto.at[0]) {
+        if (t.first.isEmpty())
+            continue;
+        EXPECT_TRUE(plain.at[0].contains(t)) << t.first.toStdString();
+        row += t.first;
+    }
+    EXPECT_TRUE(row.contains(QStringLiteral("N7961002038"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("25RPIT37"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("1234,56"))) << row.toStdString();
+    // Both stubs: the bank's and the payer's.
+    EXPECT_EQ(row.count(QStringLiteral("25RPIT37")), 2);
+}
+
+TEST_F(PitForms, TaxTransferTakesThePayerFromTheDemoCompany)
+{
+    if (!importerInstalled(QStringLiteral("TLDGCompanyData")))
+        GTEST_SKIP() << "TLDGCompanyData is not installed";
+    const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/przelew_us.imp"), QStringLiteral("--company"),
+                                    AppDir() + QStringLiteral("ldg_demo/KWIAT"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QMap<int, QString> lines = importLines(r.out);
+    // The owner's NIP 796-100-20-38 goes in without dashes, type N.
+    EXPECT_EQ(lines.value(8), QStringLiteral("Kwiaciarnia Róża"));
+    EXPECT_EQ(lines.value(9), QStringLiteral("26-600 Radom Żeromskiego 12"));
+    EXPECT_EQ(lines.value(13), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(14), QStringLiteral("7961002038"));
+    EXPECT_EQ(lines.value(1).size(), 27);
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("Pierwszy Urząd Skarbowy")));
 }
 
 } // namespace
