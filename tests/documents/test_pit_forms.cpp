@@ -1183,9 +1183,19 @@ void expectPrintsOnPlainPaperAndOntoTheForm(const QStringList &scripts, const QS
                                             const QList<std::pair<int, QString>> &values, const QList<std::pair<int, QString>> &labels,
                                             int sheets = 2)
 {
-    ASSERT_EQ(scripts.size(), 2);
+    ASSERT_EQ(scripts.size(), 3);
     const TPrinted plain = printRecorded(scripts.at(0), fieldValues);
     const TPrinted onto = printRecorded(scripts.at(1), fieldValues);
+    // The third entry, the values-only template the office fits to its paper in the designer,
+    // prints the same values.
+    EXPECT_TRUE(scripts.at(2).endsWith(QLatin1String("_nadruk.fr3"))) << scripts.at(2).toStdString();
+    TTestDir dir;
+    dir.write(QStringLiteral("wartosci.txt"), Cp1250::encode(fieldValues));
+    const TCliRun rendered = RunPapyraCli({QStringLiteral("template"), scripts.at(2), QStringLiteral("--values"),
+                                           dir.file(QStringLiteral("wartosci.txt")), QStringLiteral("--dump")});
+    ASSERT_EQ(rendered.status, 0) << rendered.err.toStdString();
+    for (const auto &value : values)
+        EXPECT_TRUE(rendered.out.contains(QLatin1Char('"') + value.second + QLatin1Char('"'))) << value.second.toStdString();
     ASSERT_EQ(plain.texts.size(), sheets);
     ASSERT_EQ(onto.texts.size(), sheets);
     EXPECT_TRUE(plain.texts[0].contains(shortTitle + QStringLiteral(" - wydruk na czystej kartce, strona 1 z %1").arg(sheets)));
