@@ -33,6 +33,10 @@ namespace {
 const QString kPit11 = QStringLiteral("{7286DD63-E168-4C0E-850A-1A19378DD6A0}");
 const QString kPit28 = QStringLiteral("{9B9A5825-4696-403B-99DC-417453A1B490}");
 const QString kPit5 = QStringLiteral("{2B1D810C-D79E-4D53-9C67-316C586241A6}");
+const QString kPit11of2025 = QStringLiteral("{10EBAD56-E84F-4C23-9247-F5708FC3AEDB}");
+const QString kPit37of2025 = QStringLiteral("{40653569-6BC6-4242-A191-58BDBA4B8463}");
+const QString kPit28of2025 = QStringLiteral("{EA4C5C92-7B76-4F3F-9D51-A98CD920CDF8}");
+const QString kTaxTransfer = QStringLiteral("{6748A325-CB36-4757-BE73-470E3A0B7984}");
 
 // The attributes of the installed catalogue's "customform" entry with this id.
 QMap<QString, QString> catalogueEntry(const QString &id)
@@ -1009,6 +1013,669 @@ TEST_F(PitForms, Pit5ImportsTheMonthFromTheLedger)
     EXPECT_EQ(partnerLines.value(4), QStringLiteral("03-2007"));
     EXPECT_EQ(partnerLines.value(66), QStringLiteral("1"));
     EXPECT_EQ(partnerLines.value(955), QStringLiteral("946"));
+}
+
+// ------------------------------------------------------------------ the 2025 edition
+
+// A field-values text with some lines replaced: every "n=" of the changes replaces its line.
+QStringList changed(QStringList values, const QStringList &changes)
+{
+    for (const QString &change : changes) {
+        const QString number = change.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        values.removeIf([&](const QString &l) { return l.startsWith(number); });
+        values << change;
+    }
+    return values;
+}
+
+const QStringList kPit37Values = {
+    QStringLiteral("1=44051401359"), QStringLiteral("4=2025"), QStringLiteral("5=Urząd Skarbowy Łódź-Bałuty"),
+    QStringLiteral("6=0"), QStringLiteral("7=0"), QStringLiteral("8=Kowalska"), QStringLiteral("9=Anna"),
+    QStringLiteral("10=14.05.1944"), QStringLiteral("20=85000.49"), QStringLiteral("21=3000"), QStringLiteral("23=5600"),
+    QStringLiteral("60=11653.55")};
+// The spouse of a joint return.
+const QStringList kSpouse = {QStringLiteral("7=1"), QStringLiteral("2=02270803624"), QStringLiteral("11=Kowalski"),
+                             QStringLiteral("12=Jan")};
+
+TEST_F(PitForms, Forms2025OpenFromTheCatalogueUnderThe2025Branch)
+{
+    const struct
+    {
+        QString id;
+        const char *title;
+        const char *list;
+        const char *files;
+        int lastField;
+    } forms[] = {
+        {kPit11of2025, "PIT-11 Informacja o przychodach oraz pobranych zaliczkach (2025)", "PIT-11 (2025)", "pit11_2025", 50},
+        {kPit37of2025, "PIT-37 Zeznanie o wysokości osiągniętego dochodu (2025)", "PIT-37 (2025)", "pit37_2025", 78},
+        {kPit28of2025, "PIT-28 Zeznanie o wysokości uzyskanego przychodu (2025)", "PIT-28 (2025)", "pit28_2025", 1219},
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.list);
+        ASSERT_TRUE(open(f.id));
+        EXPECT_EQ(form->Title(), QString::fromUtf8(f.title));
+        // The documents are stored as documents of the year 2025, listed in "Wszystkie PIT za 2025".
+        EXPECT_EQ(form->Category(), QStringLiteral("PIT2025"));
+        EXPECT_GE(form->PageCount(), 2);
+        EXPECT_TRUE(form->FindField(1));
+        EXPECT_TRUE(form->FindField(f.lastField));
+        EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Deklaracje PIT 2025/") + QString::fromUtf8(f.list)), f.id);
+        const QString files = QString::fromUtf8(f.files);
+        for (const QString &file : {QStringLiteral("help/%1.html"), QStringLiteral("Forms/%1.imp")})
+            EXPECT_TRUE(QFileInfo(AppDir() + file.arg(files)).isFile()) << file.arg(files).toStdString();
+    }
+    // The 2007 forms stay where they were.
+    EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Deklaracje PIT/PIT-11 (2007)")), kPit11);
+}
+
+TEST_F(PitForms, Pit37Of2025ComputesTheTaxByThe2025Scale)
+{
+    ASSERT_TRUE(open(kPit37of2025));
+    const struct
+    {
+        const char *why;
+        QStringList changes;
+        QList<QPair<int, const char *>> expected;
+    } cases[] = {
+        // 30000.49 - 0: the 49 gr are dropped, 65 = 30000; 30000 * 12% - 3600 = 0.
+        {"the tax-free amount, 49 gr down", {QStringLiteral("20=30000.49"), QStringLiteral("21="), QStringLiteral("60=")},
+         {{64, "30000.49"}, {65, "30000"}, {66, "0"}, {69, "0"}}},
+        // 30010.50: 50 gr go up, 65 = 30011; 30011 * 0.12 = 3601.32, - 3600 = 1.32; 69 = 1.
+        {"50 gr up", {QStringLiteral("20=30010.50"), QStringLiteral("21="), QStringLiteral("60=")},
+         {{65, "30011"}, {66, "1.32"}, {69, "1"}}},
+        // 50005 * 0.12 = 6000.60, - 3600 = 2400.60: the tax due rounds up to 2401.
+        {"tax due, 60 gr up", {QStringLiteral("20=50005"), QStringLiteral("21="), QStringLiteral("60=")},
+         {{66, "2400.6"}, {69, "2401"}}},
+        // 120000.49 -> 120000, the last złoty of the first bracket: 14400 - 3600 = 10800.
+        {"threshold, below", {QStringLiteral("20=120000.49"), QStringLiteral("21="), QStringLiteral("60=")},
+         {{65, "120000"}, {66, "10800"}, {69, "10800"}}},
+        // 120000.50 -> 120001: 10800 + 1 * 32% = 10800.32; 69 = 10800.
+        {"threshold, above", {QStringLiteral("20=120000.50"), QStringLiteral("21="), QStringLiteral("60=")},
+         {{65, "120001"}, {66, "10800.32"}, {69, "10800"}}},
+        // 150000 - 3000 - 20565 = 126435; 10800 + 6435 * 0.32 = 10800 + 2059.20 = 12859.20; 69 = 12859;
+        // advances 12000: 859 to pay.
+        {"second bracket, to pay", {QStringLiteral("20=150000"), QStringLiteral("60=20565"), QStringLiteral("23=12000")},
+         {{38, "147000"}, {64, "126435"}, {66, "12859.2"}, {69, "12859"}, {71, "12000"}, {72, "859"}, {73, "0"}}},
+        // The base example: 85000.49 - 3000 - 11653.55 = 70346.94 -> 70347; 70347 * 0.12 = 8441.64,
+        // - 3600 = 4841.64; 69 = 4842; advances 5600: 758 back; 1.5% of 4842 = 72.63, down to 72.60.
+        {"refund and 1.5%", {QStringLiteral("74=0000012345")},
+         {{64, "70346.94"}, {65, "70347"}, {66, "4841.64"}, {69, "4842"}, {72, "0"}, {73, "758"}, {75, "72.6"}}},
+        // Without a KRS number nothing goes to an organisation.
+        {"no KRS", {}, {{69, "4842"}, {75, "0"}}},
+        // Joint: 200000 + 40000 = 240000, half 120000 -> 10800, twice 21600 (each alone:
+        // 10800 + 80000 * 0.32 = 36400 and 40000 * 0.12 - 3600 = 1200, together 37600).
+        {"joint filing", kSpouse + QStringList{QStringLiteral("20=200000"), QStringLiteral("21="), QStringLiteral("60="), QStringLiteral("23="), QStringLiteral("40=40000")},
+         {{58, "40000"}, {64, "240000"}, {65, "240000"}, {66, "21600"}, {69, "21600"}}},
+        // Joint, odd base: 100001 / 2 = 50000.50; * 0.12 = 6000.06, - 3600 = 2400.06; twice 4800.12; 69 = 4800.
+        {"joint filing, half a złoty", kSpouse + QStringList{QStringLiteral("20=100001"), QStringLiteral("21="), QStringLiteral("60="), QStringLiteral("23=")},
+         {{65, "100001"}, {66, "4800.12"}, {69, "4800"}}},
+        // Joint above the threshold: 300000 / 2 = 150000 -> 10800 + 30000 * 0.32 = 20400; twice 40800.
+        {"joint filing, second bracket", kSpouse + QStringList{QStringLiteral("20=150000"), QStringLiteral("21="), QStringLiteral("60="), QStringLiteral("23="), QStringLiteral("40=150000")},
+         {{66, "40800"}, {69, "40800"}}},
+        // A single parent: 180000 / 2 = 90000 -> 10800 - 3600 = 7200; twice 14400.
+        {"single parent", {QStringLiteral("7=2"), QStringLiteral("20=180000"), QStringLiteral("21="), QStringLiteral("60="), QStringLiteral("23=")},
+         {{66, "14400"}, {69, "14400"}}},
+        // Child relief above the tax: 40000 - 3000 = 37000; 4440 - 3600 = 840; 2224.08 leaves 0 tax
+        // and 1384.08 unused; advances 1200 plus 1384.08 = 2584.08 back.
+        {"child relief above the tax", {QStringLiteral("20=40000"), QStringLiteral("60="), QStringLiteral("23=1200"), QStringLiteral("67=2224.08")},
+         {{66, "840"}, {69, "0"}, {70, "1384.08"}, {72, "0"}, {73, "2584.08"}}},
+        // Contributions above the income leave the income at zero, not below.
+        {"contributions above the income", {QStringLiteral("20=1000"), QStringLiteral("21="), QStringLiteral("60=1500"), QStringLiteral("23=")},
+         {{64, "0"}, {66, "0"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        form->LoadFieldValues(fieldValuesText(changed(kPit37Values, c.changes)));
+        form->Recalculate();
+        for (const auto &[n, value] : c.expected)
+            EXPECT_EQ(text(n), QString::fromUtf8(value)) << "poz. " << n;
+    }
+}
+
+TEST_F(PitForms, Pit37Of2025ReportsEachFault)
+{
+    ASSERT_TRUE(open(kPit37of2025));
+    form->LoadFieldValues(fieldValuesText(kPit37Values));
+    form->Recalculate();
+    EXPECT_EQ(errors(), QString());
+    form->LoadFieldValues(fieldValuesText(changed(kPit37Values, kSpouse + QStringList{QStringLiteral("40=1000")})));
+    form->Recalculate();
+    EXPECT_EQ(errors(), QString());
+
+    const struct
+    {
+        QStringList changes;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("4=2024")}, "Poz. 4: ten druk jest wydaniem na rok 2025"},
+        {{QStringLiteral("4=2026")}, "Poz. 4: ten druk jest wydaniem na rok 2025"},
+        {{QStringLiteral("1=")}, "Poz. 1: podaj PESEL albo NIP podatnika."},
+        {{QStringLiteral("1=44051401358")}, "Poz. 1: to nie jest poprawny PESEL ani NIP"},
+        {{QStringLiteral("5=")}, "Poz. 5: podaj urząd skarbowy."},
+        {{QStringLiteral("6=-1")}, "Poz. 6: zaznacz cel złożenia formularza."},
+        {{QStringLiteral("7=-1")}, "Poz. 7: zaznacz sposób opodatkowania."},
+        {{QStringLiteral("9=")}, "Poz. 8 i 9: podaj nazwisko i pierwsze imię podatnika."},
+        {{QStringLiteral("7=1")}, "Poz. 2, 11 i 12: przy wspólnym opodatkowaniu z małżonkiem"},
+        {kSpouse + QStringList{QStringLiteral("2=02270803625")}, "Poz. 2: to nie jest poprawny PESEL ani NIP małżonka"},
+        {{QStringLiteral("44=1000")}, "Część B.2, C.2 i D: dane i kwoty małżonka"},
+        {{QStringLiteral("7=2"), QStringLiteral("43=100")}, "Część B.2, C.2 i D: dane i kwoty małżonka"},
+        {{QStringLiteral("21=85000.50"), QStringLiteral("60=")}, "Część C: koszty uzyskania przychodu są większe od przychodu"},
+        {{QStringLiteral("60=82000.50")}, "Poz. 60 i 61: składki na ubezpieczenia społeczne są większe od dochodu"},
+        {{QStringLiteral("62=70346.95")}, "Poz. 62 i 63: odliczenia od dochodu są większe"},
+        {{QStringLiteral("74=12345")}, "Poz. 74: numer KRS ma 10 cyfr."},
+        {{QStringLiteral("10=1944-05-14")}, "Poz. 10: datę urodzenia wpisz w postaci dd.mm.rrrr."},
+        {{QStringLiteral("77=1.3.2026")}, "Poz. 77: datę wypełnienia wpisz w postaci dd.mm.rrrr."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.changes.join(QLatin1Char(' ')).toStdString());
+        form->LoadFieldValues(fieldValuesText(changed(kPit37Values, c.changes)));
+        form->Recalculate();
+        const QStringList shown = errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 1) << errors().toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.message))) << shown.first().toStdString();
+    }
+}
+
+// Both print scripts of a 2025 form: the plain-paper one draws the form and the values on
+// its sheets, the values-only one the same values at the same places and nothing else.
+void expectPrintsOnPlainPaperAndOntoTheForm(const QStringList &scripts, const QString &fieldValues, const QString &shortTitle,
+                                            const QList<std::pair<int, QString>> &values, const QList<std::pair<int, QString>> &labels,
+                                            int sheets = 2)
+{
+    ASSERT_EQ(scripts.size(), 3);
+    const TPrinted plain = printRecorded(scripts.at(0), fieldValues);
+    const TPrinted onto = printRecorded(scripts.at(1), fieldValues);
+    // The third entry, the values-only template the office fits to its paper in the designer,
+    // prints the same values.
+    EXPECT_TRUE(scripts.at(2).endsWith(QLatin1String("_nadruk.fr3"))) << scripts.at(2).toStdString();
+    TTestDir dir;
+    dir.write(QStringLiteral("wartosci.txt"), Cp1250::encode(fieldValues));
+    const TCliRun rendered = RunPapyraCli({QStringLiteral("template"), scripts.at(2), QStringLiteral("--values"),
+                                           dir.file(QStringLiteral("wartosci.txt")), QStringLiteral("--dump")});
+    ASSERT_EQ(rendered.status, 0) << rendered.err.toStdString();
+    for (const auto &value : values)
+        EXPECT_TRUE(rendered.out.contains(QLatin1Char('"') + value.second + QLatin1Char('"'))) << value.second.toStdString();
+    ASSERT_EQ(plain.texts.size(), sheets);
+    ASSERT_EQ(onto.texts.size(), sheets);
+    EXPECT_TRUE(plain.texts[0].contains(shortTitle + QStringLiteral(" - wydruk na czystej kartce, strona 1 z %1").arg(sheets)));
+    for (const auto &[page, text] : labels)
+        EXPECT_TRUE(plain.texts[page].contains(text)) << "page " << page + 1 << ": " << text.toStdString();
+    for (const auto &[page, text] : values) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(positionOf(plain, page, text).isNull());
+        EXPECT_EQ(positionOf(onto, page, text), positionOf(plain, page, text));
+    }
+    for (const auto &[page, text] : labels)
+        EXPECT_FALSE(onto.texts[page].contains(text)) << text.toStdString();
+    QFile file(scripts.at(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("(?m)^PAGE 0,0\r?$"))), sheets);
+}
+
+TEST_F(PitForms, Pit37Of2025PrintsAmountsThePolishWay)
+{
+    ASSERT_TRUE(open(kPit37of2025));
+    EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-37 (2025) (czysta kartka A4)"));
+    EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-37 (2025) (nadruk na urzędowy formularz)"));
+    form->LoadFieldValues(fieldValuesText(changed(kPit37Values, {QStringLiteral("74=0000012345")})));
+    form->Recalculate();
+    // 85000.49 - 3000 = 82000.49; base 70347, tax 4841.64, due 4842, refund 758, 1.5% 72.60.
+    expectPrintsOnPlainPaperAndOntoTheForm(
+        printScripts(), form->GetFieldValues(), QStringLiteral("PIT-37 (2025)"),
+        {{0, QStringLiteral("44051401359")}, {0, QStringLiteral("Kowalska")}, {0, QStringLiteral("2025")},
+         {0, QStringLiteral("85 000,49")}, {0, QStringLiteral("3 000,00")}, {0, QStringLiteral("82 000,49")},
+         {0, QStringLiteral("5 600,00")}, {1, QStringLiteral("11 653,55")}, {1, QStringLiteral("70 346,94")},
+         {1, QStringLiteral("70 347")}, {1, QStringLiteral("4 841,64")}, {1, QStringLiteral("4 842")},
+         {1, QStringLiteral("758,00")}, {1, QStringLiteral("72,60")}, {1, QStringLiteral("0000012345")}},
+        {{0, QStringLiteral("PIT-37")}, {0, QStringLiteral("7. Sposób opodatkowania")}, {0, QStringLiteral("C.1. PODATNIK")},
+         {1, QStringLiteral("F. OBLICZENIE PODATKU")}, {1, QStringLiteral("65. Podstawa obliczenia podatku (w zł)")}});
+}
+
+TEST_F(PitForms, Pit37Of2025TakesAStoredPit11OfTheTaxpayerOrTheSpouse)
+{
+    if (!importerInstalled(QStringLiteral("TFormImporter")))
+        GTEST_SKIP() << "TFormImporter is not installed";
+    TTestDir dir;
+    const QString db = dir.file(QStringLiteral("firma.gdb"));
+    ASSERT_EQ(RunPapyraCli({QStringLiteral("db"), QStringLiteral("create"), db}).status, 0);
+    dir.write(QStringLiteral("pit11.txt"),
+              Cp1250::encode(QStringLiteral("1=123-456-32-18\r\n4=2025\r\n5=Urząd Skarbowy Łódź-Bałuty\r\n10=44051401359\r\n"
+                                            "12=Kowalska\r\n13=Anna\r\n14=14.05.1944\r\n25=85000.49\r\n26=3000\r\n"
+                                            "28=5600\r\n29=10000\r\n30=2000\r\n32=800\r\n33=6000\r\n34=3000\r\n"
+                                            "36=270\r\n37=500\r\n40=60\r\n46=11653.55\r\n47=7650.04\r\n")));
+    const TCliRun add = RunPapyraCli({QStringLiteral("db"), QStringLiteral("add"), db, QStringLiteral("--form-id"), kPit11of2025,
+                                      QStringLiteral("--category"), QStringLiteral("PIT2025"), QStringLiteral("--values"),
+                                      dir.file(QStringLiteral("pit11.txt"))});
+    ASSERT_EQ(add.status, 0) << add.err.toStdString();
+
+    // Menu entry 1: the taxpayer's rows; entry 2: the spouse's, with the joint filing marked.
+    const struct
+    {
+        const char *entry;
+        QList<QPair<int, const char *>> expected;
+        QList<int> absent;
+    } cases[] = {
+        {"1",
+         {{1, "44051401359"}, {4, "2025"}, {5, "Urząd Skarbowy Łódź-Bałuty"}, {8, "Kowalska"}, {9, "Anna"}, {10, "14.05.1944"},
+          {20, "85000.49"}, {21, "3000"}, {23, "5600"}, {24, "10000"}, {25, "2000"}, {27, "800"}, {28, "6000"}, {29, "3000"},
+          {31, "270"}, {32, "500"}, {35, "60"}, {60, "11653.55"}},
+         {2, 7, 40, 61}},
+        {"2",
+         {{7, "1"}, {2, "44051401359"}, {11, "Kowalska"}, {12, "Anna"}, {13, "14.05.1944"}, {40, "85000.49"}, {41, "3000"},
+          {43, "5600"}, {44, "10000"}, {45, "2000"}, {47, "800"}, {48, "6000"}, {52, "500"}, {55, "60"}, {61, "11653.55"}},
+         {1, 8, 20, 60}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit37_2025.imp"),
+                                        QStringLiteral("--database"), db, QStringLiteral("--answer"), QString::fromUtf8(c.entry),
+                                        QStringLiteral("--answer"), QStringLiteral("1")});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QMap<int, QString> lines = importLines(r.out);
+        for (const auto &[n, value] : c.expected)
+            EXPECT_EQ(lines.value(n), QString::fromUtf8(value)) << "poz. " << n;
+        for (int n : c.absent)
+            EXPECT_FALSE(lines.contains(n)) << "poz. " << n;
+    }
+
+    // The imported taxpayer computes: 85000.49 + 10000 + 6000 + 500 = 101500.49 revenue, costs
+    // 8000, income 93500.49, less 11653.55 = 81846.94 -> 81847; 81847 * 0.12 = 9821.64, - 3600 =
+    // 6221.64 -> 6222; advances 5600 + 800 + 270 + 60 = 6730: 508 back.
+    const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit37_2025.imp"), QStringLiteral("--database"),
+                                    db, QStringLiteral("--answer"), QStringLiteral("1"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_TRUE(open(kPit37of2025));
+    form->LoadFieldValues(fieldValuesText({QStringLiteral("6=0"), QStringLiteral("7=0")}));
+    const QMap<int, QString> lines = importLines(r.out);
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        form->SetFieldText(it.key(), it.value());
+    form->Recalculate();
+    EXPECT_EQ(text(36), QStringLiteral("101500.49"));
+    EXPECT_EQ(text(65), QStringLiteral("81847"));
+    EXPECT_EQ(text(66), QStringLiteral("6221.64"));
+    EXPECT_EQ(text(69), QStringLiteral("6222"));
+    EXPECT_EQ(text(73), QStringLiteral("508"));
+    EXPECT_EQ(errors(), QString());
+}
+
+// ------------------------------------------------------------------ PIT-11 of 2025
+
+const QStringList kPit11of2025Values = {
+    QStringLiteral("1=123-456-32-18"), QStringLiteral("4=2025"), QStringLiteral("5=Urząd Skarbowy Łódź-Bałuty"),
+    QStringLiteral("6=0"), QStringLiteral("7=0"), QStringLiteral("8=Usługi Budowlane Żółtowski Sp. z o.o."),
+    QStringLiteral("10=44051401359"), QStringLiteral("12=Kowalska"), QStringLiteral("13=Anna"), QStringLiteral("14=14.05.1944"),
+    QStringLiteral("22=Łódź"), QStringLiteral("25=85000.49"), QStringLiteral("26=3000"), QStringLiteral("28=5600"),
+    QStringLiteral("29=10000"), QStringLiteral("30=2000"), QStringLiteral("32=800"), QStringLiteral("33=6000.01"),
+    QStringLiteral("34=3000.01"), QStringLiteral("36=270"), QStringLiteral("45=12000"), QStringLiteral("46=11653.55"),
+    QStringLiteral("47=7650.04")};
+
+TEST_F(PitForms, Pit11Of2025ComputesTotalsAndReportsEachFault)
+{
+    ASSERT_TRUE(open(kPit11of2025));
+    form->LoadFieldValues(fieldValuesText(kPit11of2025Values));
+    form->Recalculate();
+    EXPECT_EQ(text(27), QStringLiteral("82000.49"));
+    EXPECT_EQ(text(35), QStringLiteral("3000"));      // 6000.01 - 3000.01
+    EXPECT_EQ(text(41), QStringLiteral("101000.5"));  // 85000.49 + 10000 + 6000.01
+    EXPECT_EQ(text(42), QStringLiteral("8000.01"));   // 3000 + 2000 + 3000.01
+    EXPECT_EQ(text(43), QStringLiteral("93000.49"));  // 82000.49 + 8000 + 3000
+    EXPECT_EQ(text(44), QStringLiteral("6670"));      // 5600 + 800 + 270
+    EXPECT_EQ(text(990), QStringLiteral("Kowalska Anna"));
+    EXPECT_EQ(errors(), QString());
+
+    const struct
+    {
+        const char *change;
+        const char *message;
+    } cases[] = {
+        {"4=2007", "Poz. 4: ten druk jest wydaniem na rok 2025"},
+        {"1=123-456-32-17", "Poz. 1: NIP płatnika jest błędny"},
+        {"10=", "Poz. 10: podaj PESEL albo NIP podatnika."},
+        {"10=44051401358", "Poz. 10: to nie jest poprawny PESEL ani NIP"},
+        {"7=-1", "Poz. 7: zaznacz rodzaj płatnika."},
+        {"13=", "Poz. 12 i 13: podaj nazwisko i pierwsze imię podatnika."},
+        {"30=10000.01", "Część E: koszty uzyskania przychodu są większe od przychodu"},
+        {"36=6001", "Część E: zaliczka pobrana przez płatnika nie może być większa od przychodu"},
+        {"28=5600.5", "Część E: zaliczki wpisuje się w pełnych złotych."},
+        // The employee's costs are at most 5400 zł a year, the copyright costs 120000 zł.
+        {"26=5400.01", "Poz. 26: koszty ze stosunku pracy są większe od rocznego limitu 5400 zł."},
+        {"34=120000.01", "Poz. 34: koszty z praw autorskich są większe"},
+        // 101000.50 + 12000 = 113000.50 of revenue; 105350.75 + 7650 of contributions is too much.
+        {"46=105350.75", "Poz. 46 i 47: składki są większe od przychodów"},
+        {"50=2026-02-28", "Poz. 50: datę wypełnienia wpisz w postaci dd.mm.rrrr."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        QStringList values = changed(kPit11of2025Values, {QString::fromUtf8(c.change)});
+        if (QByteArray(c.change).startsWith("34="))
+            values = changed(values, {QStringLiteral("33=300000")});
+        if (QByteArray(c.change).startsWith("46="))
+            values = changed(values, {QStringLiteral("47=7650")});
+        form->LoadFieldValues(fieldValuesText(values));
+        form->Recalculate();
+        const QStringList shown = errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 1) << errors().toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.message))) << shown.first().toStdString();
+    }
+    // At the limits themselves nothing is reported.
+    form->LoadFieldValues(fieldValuesText(changed(kPit11of2025Values, {QStringLiteral("26=5400"), QStringLiteral("46=105350.5"), QStringLiteral("47=7650")})));
+    form->Recalculate();
+    EXPECT_EQ(errors(), QString());
+}
+
+TEST_F(PitForms, Pit11Of2025PrintsAmountsThePolishWay)
+{
+    ASSERT_TRUE(open(kPit11of2025));
+    form->LoadFieldValues(fieldValuesText(kPit11of2025Values));
+    form->Recalculate();
+    expectPrintsOnPlainPaperAndOntoTheForm(
+        printScripts(), form->GetFieldValues(), QStringLiteral("PIT-11 (2025)"),
+        {{0, QStringLiteral("123-456-32-18")}, {0, QStringLiteral("Usługi Budowlane Żółtowski Sp. z o.o.")},
+         {0, QStringLiteral("44051401359")}, {0, QStringLiteral("Łódź")}, {1, QStringLiteral("85 000,49")},
+         {1, QStringLiteral("82 000,49")}, {1, QStringLiteral("5 600")}, {1, QStringLiteral("101 000,50")},
+         {1, QStringLiteral("6 670")}, {1, QStringLiteral("12 000,00")}, {1, QStringLiteral("11 653,55")}},
+        {{0, QStringLiteral("PIT-11")}, {0, QStringLiteral("C. DANE IDENTYFIKACYJNE I ADRES ZAMIESZKANIA PODATNIKA")},
+         {1, QStringLiteral("E. DOCHODY PODATNIKA I POBRANE ZALICZKI")}, {1, QStringLiteral("46. Składki na ubezpieczenia społeczne")}});
+}
+
+TEST_F(PitForms, Pit11Of2025ImportsTheDemoLedgersYear)
+{
+    if (!importerInstalled(QStringLiteral("TLDGEmployee")))
+        GTEST_SKIP() << "TLDGEmployee is not installed";
+    // The first person of the demo company KWIAT has the seed 7 in the ledger's 2025 PIT-11
+    // file: row r, column c holds 7 * (r + 1) * 100 + (c - 1) * 10.5. Employment is row 0
+    // (700, 710.50, -, 731.50), personal activity row 5 (4200, 4210.50, -, 4231.50), copyright
+    // row 4 (3500, 3510.50, -, 3531.50); other sources are rows 6, 1, 2 and 3 together:
+    // revenue 7 * (7 + 2 + 3 + 4) * 100 = 11200, costs (rows 6, 1, 3) 4910.50 + 1410.50 +
+    // 2810.50 = 9131.50, advances 4900 + 1400 + 2100 + 2800 + 4 * 31.50 = 11326; row 7 the
+    // contributions 5600 and 5610.50.
+    const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit11_2025.imp"), QStringLiteral("--company"),
+                                    AppDir() + QStringLiteral("ldg_demo/KWIAT"), QStringLiteral("--answer"), QStringLiteral("1"),
+                                    QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QMap<int, QString> lines = importLines(r.out);
+    const QList<QPair<int, const char *>> expected = {
+        {4, "2025"},    {10, "85030354321"}, {12, "Nowak"},  {13, "Łucja"},   {22, "Radom"},   {25, "700"},
+        {26, "710.5"},  {28, "731.5"},       {29, "4200"},   {30, "4210.5"},  {32, "4231.5"},  {33, "3500"},
+        {34, "3510.5"}, {36, "3531.5"},      {37, "11200"},  {38, "9131.5"},  {40, "11326"},   {46, "5600"},
+        {47, "5610.5"}, {1, "796-100-20-38"}, {7, "1"},      {8, "Kwiatkowska Róża"}};
+    for (const auto &[n, value] : expected)
+        EXPECT_EQ(lines.value(n), QString::fromUtf8(value)) << "poz. " << n;
+}
+
+// ------------------------------------------------------------------ PIT-28 of 2025
+
+const QStringList kPit28of2025Values = {
+    QStringLiteral("1=44051401359"), QStringLiteral("4=2025"), QStringLiteral("5=Urząd Skarbowy Radom"), QStringLiteral("6=0"),
+    QStringLiteral("10=0"), QStringLiteral("7=Kwiatkowska"), QStringLiteral("8=Róża"), QStringLiteral("118=20000"),
+    QStringLiteral("116=1500"), QStringLiteral("101=1000"), QStringLiteral("102=500"), QStringLiteral("103=300")};
+
+TEST_F(PitForms, Pit28Of2025ComputesEachRateAndTheHealthDeduction)
+{
+    ASSERT_TRUE(open(kPit28of2025));
+    // January's revenue of 10000 zł at each rate, nothing deducted: base 10000, lump sum 10000 * rate.
+    const struct
+    {
+        int field;
+        const char *tax;
+    } rates[] = {{110, "1700"}, {111, "1500"}, {112, "1400"}, {113, "1250"}, {114, "1200"},
+                 {115, "1000"}, {116, "850"},  {117, "550"},  {118, "300"},  {119, "200"}};
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(rates[k].field);
+        form->LoadFieldValues(fieldValuesText({QStringLiteral("4=2025"), QStringLiteral("%1=10000").arg(rates[k].field)}));
+        form->Recalculate();
+        EXPECT_EQ(text(20 + k), QStringLiteral("10000"));
+        EXPECT_EQ(text(40 + k), QStringLiteral("10000"));
+        EXPECT_EQ(text(50 + k), QString::fromUtf8(rates[k].tax));
+        EXPECT_EQ(text(62), QString::fromUtf8(rates[k].tax));
+    }
+
+    const struct
+    {
+        const char *why;
+        QStringList changes;
+        QList<QPair<int, const char *>> expected;
+    } cases[] = {
+        // 1000.49 at 3 %: base 1000, 30.00. 1000.50: base 1001, 30.03, due 30.
+        {"base, 49 gr down", {QStringLiteral("4=2025"), QStringLiteral("118=1000.49")}, {{48, "1000"}, {58, "30"}, {62, "30"}}},
+        {"base, 50 gr up", {QStringLiteral("4=2025"), QStringLiteral("118=1000.50")}, {{48, "1001"}, {58, "30.03"}, {62, "30"}}},
+        // 1017 * 8.5 % = 86.445 -> 86.45, due 86; 1018 * 8.5 % = 86.53, due 87.
+        {"due, down", {QStringLiteral("4=2025"), QStringLiteral("116=1017")}, {{56, "86.45"}, {62, "86"}}},
+        {"due, up", {QStringLiteral("4=2025"), QStringLiteral("116=1018")}, {{56, "86.53"}, {62, "87"}}},
+        // 20000 at 3 %, 1500 at 8.5 %; social 1000 and half the health 500 = 250: 1250 comes off the
+        // higher rate first: 8.5 % base 250 -> 21.25, 3 % base 20000 -> 600; 621.25 -> 621; paid
+        // 300: 321 to pay; 1.5 % of 621 = 9.315 -> 9.30.
+        {"deductions from the higher rate", {QStringLiteral("66=0000012345")},
+         {{30, "1000"}, {31, "500"}, {32, "250"}, {34, "1250"}, {46, "250"}, {48, "20000"}, {56, "21.25"}, {58, "600"},
+          {60, "621.25"}, {62, "621"}, {63, "300"}, {64, "321"}, {65, "0"}, {67, "9.3"}}},
+        // Deductions above the 8.5 % revenue go on to the 3 % one: 1000 + 250 + 400 = 1650;
+        // 8.5 % base 0, 3 % base 20000 - 150 = 19850 -> 595.50; due 596.
+        {"deductions across two rates", {QStringLiteral("33=400")}, {{46, "0"}, {48, "19850"}, {58, "595.5"}, {62, "596"}}},
+        // The quarter sums its months: April 1000, May 2000, June 3000 at 17 % = 6000 -> 1020;
+        // paid 1100 in June: 80 back.
+        {"a quarter", {QStringLiteral("4=2025"), QStringLiteral("10=1"), QStringLiteral("410=1000"), QStringLiteral("510=2000"),
+                       QStringLiteral("610=3000"), QStringLiteral("603=1100")},
+         {{2210, "6000"}, {2203, "1100"}, {20, "6000"}, {50, "1020"}, {62, "1020"}, {64, "0"}, {65, "80"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        const QStringList values = c.changes.first().startsWith(QLatin1String("4=")) ? c.changes : changed(kPit28of2025Values, c.changes);
+        form->LoadFieldValues(fieldValuesText(values));
+        form->Recalculate();
+        for (const auto &[n, value] : c.expected)
+            EXPECT_EQ(text(n), QString::fromUtf8(value)) << "poz. " << n;
+    }
+}
+
+TEST_F(PitForms, Pit28Of2025ReportsEachFault)
+{
+    ASSERT_TRUE(open(kPit28of2025));
+    form->LoadFieldValues(fieldValuesText(kPit28of2025Values));
+    form->Recalculate();
+    EXPECT_EQ(errors(), QString());
+    const struct
+    {
+        const char *change;
+        const char *message;
+    } cases[] = {
+        {"4=2024", "Poz. 4: ten druk jest wydaniem na rok 2025"},
+        {"1=44051401358", "Poz. 1: to nie jest poprawny PESEL ani NIP"},
+        {"5=", "Poz. 5: podaj urząd skarbowy."},
+        {"10=-1", "Poz. 10: zaznacz, czy ryczałt był wpłacany miesięcznie, czy kwartalnie."},
+        {"8=", "Poz. 7 i 8: podaj nazwisko i pierwsze imię podatnika."},
+        {"1118=-5", "Kwoty przychodów, składek, odliczeń i wpłat nie mogą być ujemne."},
+        // 21500 of revenue; 21000 of social contributions and half of 1001 of health = 21500.50.
+        {"101=21000", "Poz. 34: odliczenia są większe od przychodów"},
+        {"61=700", "Poz. 61: odliczenia od ryczałtu są większe od ryczałtu (poz. 60)."},
+        {"66=12345", "Poz. 66: numer KRS ma 10 cyfr."},
+        {"68=28.02.26", "Poz. 68: datę wypełnienia wpisz w postaci dd.mm.rrrr."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        QStringList values = changed(kPit28of2025Values, {QString::fromUtf8(c.change)});
+        if (QByteArray(c.change).startsWith("101="))
+            values = changed(values, {QStringLiteral("102=1001")});
+        form->LoadFieldValues(fieldValuesText(values));
+        form->Recalculate();
+        const QStringList shown = errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 1) << errors().toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.message))) << shown.first().toStdString();
+    }
+    // Deductions equal to the revenue are allowed: 21000 + 1000 / 2 = 21500.
+    form->LoadFieldValues(fieldValuesText(changed(kPit28of2025Values, {QStringLiteral("101=21000"), QStringLiteral("102=1000")})));
+    form->Recalculate();
+    EXPECT_EQ(errors(), QString());
+}
+
+TEST_F(PitForms, Pit28Of2025PrintsTheYearAndTheQuarters)
+{
+    ASSERT_TRUE(open(kPit28of2025));
+    form->LoadFieldValues(fieldValuesText(changed(kPit28of2025Values, {QStringLiteral("1118=12345.67")})));
+    form->Recalculate();
+    // 20000 + 12345.67 = 32345.67 at 3 %; base 32345.67 -> 32346, 970.38; 21.25 + 970.38 = 991.63 -> 992.
+    expectPrintsOnPlainPaperAndOntoTheForm(
+        printScripts(), form->GetFieldValues(), QStringLiteral("PIT-28 (2025)"),
+        {{0, QStringLiteral("44051401359")}, {0, QStringLiteral("Kwiatkowska")}, {0, QStringLiteral("32 345,67")},
+         {0, QStringLiteral("32 346")}, {0, QStringLiteral("970,38")}, {0, QStringLiteral("991,63")}, {0, QStringLiteral("992")},
+         {1, QStringLiteral("20 000,00")}, {1, QStringLiteral("1 500,00")}, {2, QStringLiteral("12 345,67")}},
+        {{0, QStringLiteral("C. PRZYCHODY I ODLICZENIA ZA ROK")}, {1, QStringLiteral("F.1. PRZYCHODY W MIESIĄCACH I KWARTAŁU")},
+         {2, QStringLiteral("F.4. PRZYCHODY W MIESIĄCACH IV KWARTAŁU")}},
+        3);
+}
+
+TEST_F(PitForms, Pit28Of2025ImportsTheDemoLedgersLumpSumYear)
+{
+    if (!importerInstalled(QStringLiteral("TLDGRyczalt")))
+        GTEST_SKIP() << "TLDGRyczalt is not installed";
+    // The owner of the demo company KWIAT has the seed 6 in the ledger's 2025 lump-sum file:
+    // month m (from 0) holds in its revenue columns 3 %, 5.5 %, 8.5 %, 17 %, 20 % the amounts
+    // 600 + 10m, 601 + 10m, 602 + 10m, 603 + 10m, 604 + 10m, and social and health
+    // contributions and the lump sum paid 300 + m, 300.5 + m, 301 + m. The 20 % column has no
+    // rate in 2025 and stays out.
+    const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/pit28_2025.imp"), QStringLiteral("--company"),
+                                    AppDir() + QStringLiteral("ldg_demo/KWIAT"), QStringLiteral("--answer"), QStringLiteral("1"),
+                                    QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QMap<int, QString> lines = importLines(r.out);
+    const QList<QPair<int, const char *>> expected = {
+        {1, "70010112341"}, {4, "2025"},   {7, "Kwiatkowska"}, {8, "Róża"},   {118, "600"},  {117, "601"},  {116, "602"},
+        {110, "603"},       {101, "300"},  {102, "300.5"},     {103, "301"},  {1218, "710"}, {1210, "713"}, {1203, "312"}};
+    for (const auto &[n, value] : expected)
+        EXPECT_EQ(lines.value(n), QString::fromUtf8(value)) << "poz. " << n;
+    for (int n : {111, 112, 113, 114, 115, 119, 1219})
+        EXPECT_FALSE(lines.contains(n)) << "poz. " << n;
+
+    // The year: 3 % revenue 12 * 600 + 10 * 66 = 7860, 5.5 % 7872, 8.5 % 7884, 17 % 7896;
+    // social 12 * 300 + 66 = 3666, health 3672, half 1836; 5502 off the 17 % revenue:
+    // 17 % base 2394 -> 406.98, 8.5 % 7884 -> 670.14, 5.5 % 7872 -> 432.96, 3 % 7860 -> 235.80;
+    // together 1745.88 -> 1746; paid 12 * 301 + 66 = 3678: 1932 back.
+    ASSERT_TRUE(open(kPit28of2025));
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        form->SetFieldText(it.key(), it.value());
+    form->Recalculate();
+    EXPECT_EQ(text(28), QStringLiteral("7860"));
+    EXPECT_EQ(text(34), QStringLiteral("5502"));
+    EXPECT_EQ(text(40), QStringLiteral("2394"));
+    EXPECT_EQ(text(60), QStringLiteral("1745.88"));
+    EXPECT_EQ(text(62), QStringLiteral("1746"));
+    EXPECT_EQ(text(65), QStringLiteral("1932"));
+}
+
+// ------------------------------------------------------------------ the transfer of a tax
+
+const QStringList kTaxTransferValues = {
+    QStringLiteral("1=Urząd Skarbowy Radom"), QStringLiteral("3=PL61 1090 1014 0000 0712 1981 2874"), QStringLiteral("4=0"),
+    QStringLiteral("6=1234.56"), QStringLiteral("7=02 1020 1026 0000 1102 0000 1234"), QStringLiteral("8=Kwiatkowska Róża"),
+    QStringLiteral("9=Radom"), QStringLiteral("13=0"), QStringLiteral("14=7961002038"), QStringLiteral("15=25R"),
+    QStringLiteral("16=PIT37"), QStringLiteral("12=30.04.2026")};
+
+TEST_F(PitForms, TaxTransferComputesTheAmountAndChecksTheTaxRows)
+{
+    ASSERT_TRUE(open(kTaxTransfer));
+    EXPECT_EQ(form->Category(), QStringLiteral("BANK"));
+    EXPECT_EQ(documentLists().value(QStringLiteral("/Dokumenty/Bank/Przelew podatku do US")), kTaxTransfer);
+    const struct
+    {
+        const char *amount;
+        const char *cells;
+        const char *words;
+    } amounts[] = {
+        {"1234.56", "1234,56", "jedentysiąc dwieścietrzydzieścicztery zł pięćdziesiątsześć gr"},
+        {"0.5", "0,50", nullptr},
+        {"1000000", "1000000,00", nullptr},
+    };
+    for (const auto &a : amounts) {
+        SCOPED_TRACE(a.amount);
+        form->LoadFieldValues(fieldValuesText(changed(kTaxTransferValues, {QStringLiteral("6=") + QString::fromUtf8(a.amount)})));
+        form->Recalculate();
+        EXPECT_EQ(text(23), QString::fromUtf8(a.cells));
+        if (a.words)
+            EXPECT_EQ(text(20), QString::fromUtf8(a.words));
+        EXPECT_EQ(text(21), QStringLiteral("61 1090 1014 0000 0712 1981 2874"));
+        EXPECT_EQ(errors(), QString());
+    }
+
+    const struct
+    {
+        QStringList changes;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("14=")}, "Poz. 14: podaj identyfikator podatnika."},
+        {{QStringLiteral("14=7961002039")}, "Poz. 14: NIP jest błędny"},
+        {{QStringLiteral("14=796-100-20-38")}, "Poz. 14: NIP wpisz bez kresek"},
+        {{QStringLiteral("13=1")}, "Poz. 14: PESEL jest błędny"},
+        {{QStringLiteral("13=2")}, "Poz. 14: REGON jest błędny"},
+        {{QStringLiteral("15=")}, "Poz. 15: podaj okres"},
+        {{QStringLiteral("15=25")}, "Poz. 15: okres to dwie cyfry roku"},
+        {{QStringLiteral("15=25X03")}, "Poz. 15: okres to dwie cyfry roku"},
+        {{QStringLiteral("15=25R1")}, "Poz. 15: okres to dwie cyfry roku"},
+        {{QStringLiteral("15=25M")}, "Poz. 15: okres to dwie cyfry roku"},
+        {{QStringLiteral("16=")}, "Poz. 16: podaj symbol formularza"},
+        {{QStringLiteral("3=PL61 1090 1014 0000 0712 1981 2875")}, "Poz. 3: numer rachunku ma błędne cyfry kontrolne"},
+        {{QStringLiteral("6=0")}, "Poz. 6: podaj kwotę większą od zera."},
+        {{QStringLiteral("1=")}, "Poz. 1: podaj nazwę urzędu skarbowego."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.changes.join(QLatin1Char(' ')).toStdString());
+        form->LoadFieldValues(fieldValuesText(changed(kTaxTransferValues, c.changes)));
+        form->Recalculate();
+        const QStringList shown = errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 1) << errors().toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.message))) << shown.first().toStdString();
+    }
+    // A PESEL with its type, and the periods of a month and a quarter, are accepted.
+    for (const QStringList &good : {QStringList{QStringLiteral("13=1"), QStringLiteral("14=44051401359")},
+                                    QStringList{QStringLiteral("15=25M03")}, QStringList{QStringLiteral("15=25K01")}}) {
+        form->LoadFieldValues(fieldValuesText(changed(kTaxTransferValues, good)));
+        form->Recalculate();
+        EXPECT_EQ(errors(), QString()) << good.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(PitForms, TaxTransferPrintsTheTaxRowsInTheCellsOfBothStubs)
+{
+    ASSERT_TRUE(open(kTaxTransfer));
+    const QStringList scripts = printScripts();
+    ASSERT_EQ(scripts.size(), 2);
+    form->LoadFieldValues(fieldValuesText(kTaxTransferValues));
+    form->Recalculate();
+    const TPrinted plain = printRecorded(scripts.at(0), form->GetFieldValues());
+    const TPrinted onto = printRecorded(scripts.at(1), form->GetFieldValues());
+    ASSERT_EQ(plain.texts.size(), 1);
+    ASSERT_EQ(onto.texts.size(), 1);
+    EXPECT_TRUE(plain.texts[0].contains(QStringLiteral("PRZELEW / WPŁATA DO URZĘDU SKARBOWEGO")));
+    EXPECT_TRUE(plain.texts[0].contains(QStringLiteral("symbol formularza")));
+    // Every value lands in the same place on both printouts, one character a cell: the
+    // identifier row starts with the type N, the period row reads 25R, the symbol PIT37.
+    QString row;
+    for (const auto &t : onto.at[0]) {
+        if (t.first.isEmpty())
+            continue;
+        EXPECT_TRUE(plain.at[0].contains(t)) << t.first.toStdString();
+        row += t.first;
+    }
+    EXPECT_TRUE(row.contains(QStringLiteral("N7961002038"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("25RPIT37"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("1234,56"))) << row.toStdString();
+    // Both stubs: the bank's and the payer's.
+    EXPECT_EQ(row.count(QStringLiteral("25RPIT37")), 2);
+}
+
+TEST_F(PitForms, TaxTransferTakesThePayerFromTheDemoCompany)
+{
+    if (!importerInstalled(QStringLiteral("TLDGCompanyData")))
+        GTEST_SKIP() << "TLDGCompanyData is not installed";
+    const TCliRun r = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/przelew_us.imp"), QStringLiteral("--company"),
+                                    AppDir() + QStringLiteral("ldg_demo/KWIAT"), QStringLiteral("--answer"), QStringLiteral("1")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QMap<int, QString> lines = importLines(r.out);
+    // The owner's NIP 796-100-20-38 goes in without dashes, type N.
+    EXPECT_EQ(lines.value(8), QStringLiteral("Kwiaciarnia Róża"));
+    EXPECT_EQ(lines.value(9), QStringLiteral("26-600 Radom Żeromskiego 12"));
+    EXPECT_EQ(lines.value(13), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(14), QStringLiteral("7961002038"));
+    EXPECT_EQ(lines.value(1).size(), 27);
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("Pierwszy Urząd Skarbowy")));
 }
 
 } // namespace
