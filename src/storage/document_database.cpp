@@ -2,6 +2,7 @@
 
 #include "import/importer_initialization.h"
 
+#include "storage/document_change_watch.h"
 #include "storage/firebird_environment.h"
 
 #include "common/app_paths.h"
@@ -45,6 +46,8 @@ namespace {
 
 const QString kSaveError = QStringLiteral("Błąd w trakcie zapisywania dokumentu!");
 const QString kDeleteError = QStringLiteral("Błąd w trakcie usuwania dokumentu!");
+const QString kStoredNotListed =
+    QStringLiteral("Dokument został zapisany, ale nie udało się odświeżyć listy dokumentów.");
 const QString kDefaultFile = QStringLiteral("firma.gdb");
 
 // Values built into the list query: an apostrophe is doubled, so a search for O'Brien
@@ -343,7 +346,10 @@ void TFormsDatabase::upgradeCheck()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     const QSqlRecord table = db.record(QStringLiteral("FORMS"));
-    if (table.isEmpty() || table.contains(QStringLiteral("COMPANYCODE")))
+    if (table.isEmpty())
+        return;
+    EnsureFormsChangedTrigger(db);
+    if (table.contains(QStringLiteral("COMPANYCODE")))
         return;
     QSqlQuery query(db);
     query.exec(kUpgradeStatement);
@@ -574,12 +580,29 @@ bool TFormsDatabase::SaveDocument(IDocumentForm *form, bool append)
         m_postedID = columns.ID;
         // Commit followed by Refresh; the list is opened once, by the refresh.
         commitPending(false);
-        Refresh();
-        return true;
     } catch (...) {
         rollbackPending();
         setPendingError(kSaveError);
         return false;
+    }
+    refreshAfterStore();
+    return true;
+}
+
+void TFormsDatabase::refreshAfterStore()
+{
+    // Stored from here on, whatever the list does next: a save that failed before has
+    // nothing left to report, and a list that cannot be read again must not make the user
+    // store the document a second time.
+    m_errorPending = false;
+    if (OnCommitted)
+        OnCommitted();
+    try {
+        Refresh();
+    } catch (const EDatabaseError &e) {
+        setPendingError(kStoredNotListed + QStringLiteral("\r\n") + e.message());
+    } catch (...) {
+        setPendingError(kStoredNotListed);
     }
 }
 
@@ -653,11 +676,10 @@ bool TFormsDatabase::NewDocument()
 void TFormsDatabase::showAndSave(IDocumentForm *form, const std::function<bool()> &save)
 {
     while (form->ShowModalOK()) {
-        if (save()) {
-            // What failed before is stored now: the list has nothing left to report.
-            m_errorPending = false;
+        // A save that stored the document clears what failed before itself (and may leave
+        // word that the list could not be read again).
+        if (save())
             return;
-        }
         if (!m_errorPending)
             setPendingError(kSaveError);
         const QString question = m_errorMessage + QStringLiteral("\r\n\r\nDokument nie został zapisany. "
@@ -848,11 +870,12 @@ void TFormsDatabase::SetShortComment(const QString &text)
         postColumns(db, columnsOfRow(row, texts, text));
         m_postedID = row.ID;
         commitPending(false);
-        Refresh();
     } catch (...) {
         rollbackPending();
         setPendingError(kSaveError);
+        return;
     }
+    refreshAfterStore();
 }
 
 // ---- pick data set ----

@@ -44,7 +44,7 @@ void TDocumentCommands::run(const std::function<void()> &command)
 void TDocumentCommands::edit()
 {
     TFormsDatabase *db = database();
-    if (!db || !db->IsOpen() || db->DataSet().recordCount() == 0)
+    if (!db || !db->IsOpen() || db->DataSet().isEmpty())
         return;
     run([db] {
         if (!db->EditDocument())
@@ -55,7 +55,7 @@ void TDocumentCommands::edit()
 void TDocumentCommands::remove()
 {
     TFormsDatabase *db = database();
-    if (!db || !db->IsOpen() || db->DataSet().recordCount() == 0)
+    if (!db || !db->IsOpen() || db->DataSet().isEmpty())
         return;
     run([db] {
         if (db->AskAndDeleteDocument() == TFormsDatabase::doFailed)

@@ -1,0 +1,57 @@
+#pragma once
+// A private Firebird server for tests and the office load test: a copy of the program's
+// Firebird root with its own port on the loopback interface, its own user list (SYSDBA
+// with a known password) and its own lock directory, started as a child process and
+// killed when the object goes. Never the system's service.
+//
+// Needs only Qt Core, so the benchmarks use it as well as the tests.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A copy of the Firebird root in $FIREBIRD (PrepareFirebird sets it) at dir/name whose
+// firebird.conf lines for the keys of settings ("Key = value") are replaced; "" on failure.
+QString FirebirdRootWith(const QString &dir, const QString &name, const QStringList &settings);
+
+// A free TCP port on the loopback interface (0 when none could be had).
+int FreeLoopbackPort();
+// True when something accepts connections on the loopback port.
+bool LoopbackPortAnswers(int port);
+
+class TFirebirdTestServer
+{
+public:
+    static constexpr const char *kPassword = "bluecrane";
+
+    // dir: a directory of the caller's that outlives the server.
+    explicit TFirebirdTestServer(const QString &dir);
+    ~TFirebirdTestServer();
+    TFirebirdTestServer(const TFirebirdTestServer &) = delete;
+    TFirebirdTestServer &operator=(const TFirebirdTestServer &) = delete;
+
+    // Whether a server program and isql-fb are installed here.
+    static bool Available();
+
+    // Sets up the root and user list (first time) and starts the server; false with the
+    // reason in why.
+    bool start(QString *why = nullptr);
+    // Kills the server at once (SIGKILL), as a machine that loses power would.
+    void kill();
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+    // "127.0.0.1/port", the ServerName of a workstation.
+    QString serverName() const;
+    int port() const { return m_port; }
+    // The environment the server runs in (its root and lock directory).
+    QProcessEnvironment environment() const { return m_env; }
+
+private:
+    bool prepare(QString *why);
+
+    QString m_dir;
+    int m_port = 0;
+    bool m_prepared = false;
+    QProcessEnvironment m_env;
+    QProcess m_process;
+};
