@@ -260,8 +260,9 @@ bool TFirebirdService::restore(const QString &file, const QString &database, boo
             }
         }
         if (wanted > 0) {
+            // At the end of the file an empty piece tells the server there is no more.
             const QByteArray chunk = in.read(qMin<qint64>(wanted, 32000));
-            if (chunk.isNull()) {
+            if (chunk.isEmpty() && !in.atEnd()) {
                 *why = QStringLiteral("nie można odczytać pliku %1").arg(nativePath(file));
                 return false;
             }

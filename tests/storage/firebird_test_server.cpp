@@ -1,5 +1,7 @@
 #include "firebird_test_server.h"
 
+#include "storage/firebird_environment.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -114,6 +116,8 @@ QString TFirebirdTestServer::serverName() const
 
 bool TFirebirdTestServer::prepare(QString *why)
 {
+    // The root the server's copy is made from is the program's own.
+    PrepareFirebird();
     m_port = FreeLoopbackPort();
     if (m_port <= 0) {
         say(why, QStringLiteral("no free port"));

@@ -4,13 +4,13 @@
 // with a known password) and its own lock directory, started as a child process and
 // killed when the object goes. Never the system's service.
 //
-// Needs only Qt Core, so the benchmarks use it as well as the tests.
+// Used by the tests and the benchmarks alike.
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
-// A copy of the Firebird root in $FIREBIRD (PrepareFirebird sets it) at dir/name whose
+// A copy of the program's Firebird root in $FIREBIRD (PrepareFirebird must have run) at dir/name whose
 // firebird.conf lines for the keys of settings ("Key = value") are replaced; "" on failure.
 QString FirebirdRootWith(const QString &dir, const QString &name, const QStringList &settings);
 
