@@ -93,11 +93,14 @@ public:
         if (thinkMs > 0)
             QThread::msleep(thinkMs);
         typedAt.start();
+        if (saveStarted)
+            saveStarted->start();
         return true;
     }
     QString mark;
     int thinkMs = 0;
     QElapsedTimer typedAt;
+    QElapsedTimer *saveStarted = nullptr;
 };
 
 class TClientForms : public IDocumentFormProvider
@@ -139,6 +142,12 @@ int runClient(const QStringList &args)
         out(QStringLiteral("error open %1").arg(e.message().simplified()));
         return 1;
     }
+    // The moment a save is committed: "commit" is the part of a save until the document is
+    // stored, "save" the whole of it, the list read again and back on the document included.
+    QElapsedTimer saveStarted;
+    double committedMs = 0;
+    db.OnCommitted = [&] { committedMs = msSince(saveStarted); };
+    forms.form.saveStarted = &saveStarted;
     QRandomGenerator random(quint32(1000 + index));
     QList<int> mine;
     QHash<int, QString> typeOf;
@@ -173,6 +182,7 @@ int runClient(const QStringList &args)
             return;
         }
         forms.form.mark = mark;
+        forms.form.typedAt.invalidate();
         const int conflictsBefore = user.conflicts;
         if (!db.EditDocument()) {
             out(QStringLiteral("error edit %1 %2").arg(id).arg(db.ErrorMessage().simplified()));
@@ -182,6 +192,7 @@ int runClient(const QStringList &args)
         if (!stored())
             return;
         out(QStringLiteral("save %1").arg(saveMs, 0, 'f', 2));
+        out(QStringLiteral("commit %1").arg(committedMs, 0, 'f', 2));
         if (user.conflicts > conflictsBefore)
             out(QStringLiteral("conflict %1 %2 %3").arg(id).arg(db.CurrentID()).arg(mark));
         else
@@ -208,16 +219,16 @@ int runClient(const QStringList &args)
             doc.m_descriptions[2] = mark;
             doc.m_company = QStringLiteral("DEFAULT");
             doc.m_values = QStringLiteral("1=") + mark + QStringLiteral("\r\n");
-            QElapsedTimer timer;
-            timer.start();
+            saveStarted.start();
             const bool ok = db.SaveDocument(&doc, true);
-            const double ms = msSince(timer);
+            const double ms = msSince(saveStarted);
             if (!ok || !stored()) {
                 if (!ok)
                     out(QStringLiteral("error new %1").arg(db.ErrorMessage().simplified()));
                 continue;
             }
             out(QStringLiteral("save %1").arg(ms, 0, 'f', 2));
+            out(QStringLiteral("commit %1").arg(committedMs, 0, 'f', 2));
             out(QStringLiteral("stored %1 %2").arg(db.CurrentID()).arg(mark));
             mine << db.CurrentID();
             typeOf.insert(db.CurrentID(), type);
@@ -308,7 +319,7 @@ TRun runClients(const TFirebirdTestServer &server, const QString &file, int clie
 void report(const char *title, const TRun &run)
 {
     std::printf("%s\n", title);
-    for (const char *kind : {"save", "list", "search"}) {
+    for (const char *kind : {"commit", "save", "list", "search"}) {
         const auto it = run.times.constFind(QLatin1String(kind));
         if (it == run.times.constEnd())
             continue;
