@@ -56,28 +56,23 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The user at a client: answers the question about a document changed meanwhile with
-// "save as a copy" (the default), and counts the questions.
-class TClientUser : public TUserInterface
+// The user at a client answers every question with its default button: the question about
+// a document changed meanwhile with "save as a copy". The questions asked since the last
+// look, counted: conflicts apart, any question is an error of the run.
+struct TQuestions
 {
-public:
-    int showBox(int kind, const QString &text, const QString &, int defaultButton) override
-    {
-        if (text.contains(QStringLiteral("w międzyczasie")))
-            ++conflicts;
-        else if (kind >= bkYesNo)
-            others << text;
-        return kind >= bkYesNo ? defaultButton : mrOk;
-    }
-    void showNotice(const QString &) override {}
-    void hideNotice() override {}
-    QString browseFolder(const QString &, const QString &) override { return QString(); }
-    QString saveFileName(const QString &, const QString &, const QString &, const QString &) override { return QString(); }
-    QString openFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    bool inputQuery(const QString &, const QString &, QString &) override { return false; }
-    void reportUnhandledError(const QString &message) override { others << message; }
     int conflicts = 0;
     QStringList others;
+    void look()
+    {
+        for (const TShownBox &box : DialogSeam::shownBoxes()) {
+            if (box.text.contains(QStringLiteral("w międzyczasie")))
+                ++conflicts;
+            else
+                others << box.text;
+        }
+        DialogSeam::clear();
+    }
 };
 
 // The form window at a client: "typing" adds a mark to what was loaded and takes a
@@ -124,8 +119,7 @@ int runClient(const QStringList &args)
     const int ops = args.value(4).toInt();
     const bool conflict = args.value(5) == QLatin1String("conflict");
     PrepareFirebird();
-    TClientUser user;
-    SetUserInterface(&user);
+    TQuestions user;
     QTemporaryDir configDir;
     TVarkoConfig config(nullptr, configDir.filePath(QStringLiteral("registry.ini")));
     config.setDatabaseUser(QStringLiteral("sysdba"));
@@ -183,8 +177,11 @@ int runClient(const QStringList &args)
         }
         forms.form.mark = mark;
         forms.form.typedAt.invalidate();
+        user.look();
         const int conflictsBefore = user.conflicts;
-        if (!db.EditDocument()) {
+        const bool edited = db.EditDocument();
+        user.look();
+        if (!edited) {
             out(QStringLiteral("error edit %1 %2").arg(id).arg(db.ErrorMessage().simplified()));
             return;
         }
@@ -248,6 +245,7 @@ int runClient(const QStringList &args)
             listScreen(QStringLiteral("search"));
         }
     }
+    user.look();
     for (const QString &text : std::as_const(user.others))
         out(QStringLiteral("error question %1").arg(text.simplified()));
     out(QStringLiteral("done %1").arg(user.conflicts));

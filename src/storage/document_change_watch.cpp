@@ -58,14 +58,19 @@ void TDocumentChangeWatch::subscribe()
         return;
     QSqlDatabase db = QSqlDatabase::database(m_database->ConnectionName(), false);
     QSqlDriver *driver = db.driver();
-    if (!db.isOpen() || !driver->hasFeature(QSqlDriver::EventNotifications)
-        || driver->subscribedToNotifications().contains(kFormsChangedEvent))
+    if (!db.isOpen() || !driver->hasFeature(QSqlDriver::EventNotifications))
         return;
-    // One receiver per driver: a watch of a module reconnected gets the same driver back.
-    disconnect(driver, &QSqlDriver::notification, this, nullptr);
-    connect(driver, &QSqlDriver::notification, this,
-            [this](const QString &name, QSqlDriver::NotificationSource, const QVariant &) { heard(name); });
-    driver->subscribeToNotification(kFormsChangedEvent);
+    // Every watch of the module hears the driver (a list and a search view share it); the
+    // connection waits for the event once.
+    if (driver != m_driver) {
+        if (m_driver)
+            disconnect(m_driver, &QSqlDriver::notification, this, nullptr);
+        m_driver = driver;
+        connect(driver, &QSqlDriver::notification, this,
+                [this](const QString &name, QSqlDriver::NotificationSource, const QVariant &) { heard(name); });
+    }
+    if (!driver->subscribedToNotifications().contains(kFormsChangedEvent))
+        driver->subscribeToNotification(kFormsChangedEvent);
 }
 
 void TDocumentChangeWatch::heard(const QString &name)

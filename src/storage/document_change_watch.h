@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class QSqlDatabase;
+class QSqlDriver;
 class TFormsDatabase;
 
 // The event the trigger posts.
@@ -48,5 +49,6 @@ private:
     void heard(const QString &name);
 
     QPointer<TFormsDatabase> m_database;
+    QPointer<QSqlDriver> m_driver;
     QTimer m_quiet;
 };

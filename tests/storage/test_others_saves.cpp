@@ -1,4 +1,4 @@
-// An open document list follows what another workstation stores and deletes on the same
+// An open document list or search view follows what another workstation stores and deletes on the same
 // server database, on its own, keeping the document the user is on and the scroll position.
 
 #include "storage_test_support.h"
@@ -125,6 +125,9 @@ TEST_F(OthersSaves, TheListFollowsAnotherWorkstationOnTheSameDocument)
 
 TEST_F(OthersSaves, TheSearchViewFollowsAndAHiddenListWaits)
 {
+    // A list view on the same module listens first; the search view hears all the same.
+    TfrmForms list;
+    list.setDatabase(m_db.get());
     TfrmSearchForms search;
     search.setDatabase(m_db.get());
     search.resize(700, 300);
