@@ -36,25 +36,12 @@ protected:
         if (!TFirebirdTestServer::Available())
             GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
         QString why;
-        ASSERT_TRUE(m_firebird.start(&why)) << why.toStdString();
-        QDir().mkpath(m_dir.file(QStringLiteral("serwer")));
+        ASSERT_TRUE(m_office.start(&why)) << why.toStdString();
         QDir().mkpath(m_dir.file(QStringLiteral("kopie")));
-        ASSERT_TRUE(CreateDatabaseFromTemplate(m_file));
-        m_config.setDatabaseUser(QStringLiteral("sysdba"));
-        m_config.setDatabasePassword(QLatin1String(TFirebirdTestServer::kPassword));
-        m_config.setDatabaseCommon(true);
-        m_db = module();
+        m_db = m_office.module();
         ASSERT_NO_THROW(m_db->Open());
         m_login.user = QStringLiteral("sysdba");
         m_login.password = QLatin1String(TFirebirdTestServer::kPassword);
-    }
-
-    std::unique_ptr<TFormsDatabase> module()
-    {
-        auto db = std::make_unique<TFormsDatabase>(nullptr, &m_config);
-        db->setServerName(m_firebird.serverName());
-        db->setDatabaseFile(m_file);
-        return db;
     }
 
     void add(const QString &text)
@@ -92,9 +79,7 @@ protected:
     }
 
     TTestDir m_dir;
-    TFirebirdTestServer m_firebird{m_dir.path()};
-    QString m_file = m_dir.file(QStringLiteral("serwer/biuro.gdb"));
-    TVarkoConfig m_config{nullptr, m_dir.file(QStringLiteral("registry.ini"))};
+    TServerOffice m_office{m_dir.path()};
     TDatabaseLogin m_login;
     std::unique_ptr<TFormsDatabase> m_db;
 };
@@ -140,9 +125,9 @@ TEST_F(ServerBackup, RestoreIsRefusedWhileOthersWork)
     add(QStringLiteral("zostaje"));
     ASSERT_TRUE(backup().ok);
     add(QStringLiteral("też zostaje"));
-    auto colleague = module();
+    auto colleague = m_office.module();
     ASSERT_NO_THROW(colleague->Open());
-    auto another = module();
+    auto another = m_office.module();
     ASSERT_NO_THROW(another->Open());
 
     const TBackupResult refused = restore();
@@ -166,7 +151,7 @@ TEST_F(ServerBackup, ALocalBackupRestoresOntoTheServer)
     const QString file = local.file(QStringLiteral("biuro.gdb"));
     ASSERT_TRUE(CreateDatabaseFromTemplate(file));
     {
-        TFormsDatabase db(nullptr, &m_config);
+        TFormsDatabase db(nullptr, &m_office.config);
         db.setDatabaseFile(file);
         ASSERT_NO_THROW(db.Open());
         TDocumentRecord doc(QStringLiteral("{F-1}"), QStringLiteral("PIT"));

@@ -1,5 +1,6 @@
 #include "firebird_test_server.h"
 
+#include "storage/document_database.h"
 #include "storage/firebird_environment.h"
 
 #include <QDir>
@@ -193,4 +194,40 @@ void TFirebirdTestServer::kill()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+TServerOffice::TServerOffice(const QString &dir)
+    : firebird(dir)
+    , file(QDir(dir).filePath(QStringLiteral("biuro.gdb")))
+    , config(nullptr, QDir(dir).filePath(QStringLiteral("registry.ini")))
+{
+    config.setDatabaseUser(QStringLiteral("sysdba"));
+    config.setDatabasePassword(QLatin1String(TFirebirdTestServer::kPassword));
+    config.setDatabaseCommon(true);
+    config.setSortBy(0);
+}
+
+bool TServerOffice::start(QString *why)
+{
+    if (!firebird.start(why))
+        return false;
+    QString message;
+    if (!QFileInfo::exists(file) && !CreateDatabaseFromTemplate(file, &message)) {
+        say(why, message);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TFormsDatabase> TServerOffice::module(IDocumentFormProvider *forms)
+{
+    auto db = std::make_unique<TFormsDatabase>(nullptr, &config, forms);
+    db->setServerName(firebird.serverName());
+    db->setDatabaseFile(file);
+    return db;
+}
+
+QString TServerOffice::target() const
+{
+    return firebird.serverName() + u':' + file;
 }

@@ -6,9 +6,16 @@
 //
 // Used by the tests and the benchmarks alike.
 
+#include "common/configuration.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class IDocumentFormProvider;
+class TFormsDatabase;
 
 // A copy of the program's Firebird root in $FIREBIRD (PrepareFirebird must have run) at dir/name whose
 // firebird.conf lines for the keys of settings ("Key = value") are replaced; "" on failure.
@@ -54,4 +61,23 @@ private:
     bool m_prepared = false;
     QProcessEnvironment m_env;
     QProcess m_process;
+};
+
+// An office on the private server: the server, a database on it made from the shipped
+// empty one ("biuro.gdb" in the directory) and a workstation's configuration with the
+// server's login (one common database for all companies).
+class TServerOffice
+{
+public:
+    explicit TServerOffice(const QString &dir);
+    // Starts the server and makes the database; false with the reason in why.
+    bool start(QString *why = nullptr);
+    // A database module of a workstation, pointed at the database (not opened).
+    std::unique_ptr<TFormsDatabase> module(IDocumentFormProvider *forms = nullptr);
+    // "127.0.0.1/port:/…/biuro.gdb", as another process names the database.
+    QString target() const;
+
+    TFirebirdTestServer firebird;
+    QString file;
+    TVarkoConfig config;
 };

@@ -71,17 +71,11 @@ TEST(DocumentChangeWatch, HearsAnotherWorkstationThroughTheServer)
     if (!TFirebirdTestServer::Available())
         GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
     TTestDir dir;
-    TFirebirdTestServer firebird(dir.path());
+    TServerOffice office(dir.path());
     QString why;
-    ASSERT_TRUE(firebird.start(&why)) << why.toStdString();
-    const QString file = dir.file(QStringLiteral("biuro.gdb"));
-    ASSERT_TRUE(CreateDatabaseFromTemplate(file));
-    TVarkoConfig config(nullptr, dir.file(QStringLiteral("registry.ini")));
-    config.setDatabaseUser(QStringLiteral("sysdba"));
-    config.setDatabasePassword(QLatin1String(TFirebirdTestServer::kPassword));
-    TFormsDatabase db(nullptr, &config);
-    db.setServerName(firebird.serverName());
-    db.setDatabaseFile(file);
+    ASSERT_TRUE(office.start(&why)) << why.toStdString();
+    auto module = office.module();
+    TFormsDatabase &db = *module;
     ASSERT_NO_THROW(db.Open());
     TDocumentChangeWatch watch(&db);
     ASSERT_TRUE(watch.listening());
@@ -92,7 +86,7 @@ TEST(DocumentChangeWatch, HearsAnotherWorkstationThroughTheServer)
     QProcess other;
     other.setProcessEnvironment(env);
     other.start(QStringLiteral(PAPYRA_STORAGE_CHILD),
-                {QStringLiteral("save"), firebird.serverName() + u':' + file, QStringLiteral("z innego stanowiska")});
+                {QStringLiteral("save"), office.target(), QStringLiteral("z innego stanowiska")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.canReadLine(); }, 20000)) << other.readAllStandardError().toStdString();
     EXPECT_GT(other.readLine().trimmed().toInt(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.count() > 0; }, 2000)) << "another workstation's save went unheard";

@@ -202,39 +202,14 @@ TEST(FormsServer, DocumentsThroughAFirebirdServer)
 }
 
 
-// A workstation on a server of the test's own, with the program's login.
-struct TServerWorkstation
-{
-    explicit TServerWorkstation(const TTestDir &dir)
-        : firebird(dir.path())
-        , file(dir.file(QStringLiteral("biuro.gdb")))
-        , config(nullptr, dir.file(QStringLiteral("registry.ini")))
-    {
-        CreateDatabaseFromTemplate(file);
-        config.setDatabaseUser(QStringLiteral("sysdba"));
-        config.setDatabasePassword(QLatin1String(TFirebirdTestServer::kPassword));
-        config.setDatabaseCommon(true);
-    }
-    std::unique_ptr<TFormsDatabase> module(IDocumentFormProvider *forms = nullptr)
-    {
-        auto db = std::make_unique<TFormsDatabase>(nullptr, &config, forms);
-        db->setServerName(firebird.serverName());
-        db->setDatabaseFile(file);
-        return db;
-    }
-    TFirebirdTestServer firebird;
-    QString file;
-    TVarkoConfig config;
-};
-
 TEST(FormsServer, ADocumentStoredBeforeTheServerWentAwayIsReportedAsStored)
 {
     if (!TFirebirdTestServer::Available())
         GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
     TTestDir dir;
-    TServerWorkstation office(dir);
+    TServerOffice office(dir.path());
     QString why;
-    ASSERT_TRUE(office.firebird.start(&why)) << why.toStdString();
+    ASSERT_TRUE(office.start(&why)) << why.toStdString();
     {
         TFakeProvider provider;
         auto db = office.module(&provider);

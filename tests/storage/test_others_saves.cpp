@@ -47,15 +47,8 @@ protected:
         if (!TFirebirdTestServer::Available())
             GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
         QString why;
-        ASSERT_TRUE(m_firebird.start(&why)) << why.toStdString();
-        ASSERT_TRUE(CreateDatabaseFromTemplate(m_file));
-        m_config.setDatabaseUser(QStringLiteral("sysdba"));
-        m_config.setDatabasePassword(QLatin1String(TFirebirdTestServer::kPassword));
-        m_config.setDatabaseCommon(true);
-        m_config.setSortBy(0);
-        m_db = std::make_unique<TFormsDatabase>(nullptr, &m_config, &m_provider);
-        m_db->setServerName(m_firebird.serverName());
-        m_db->setDatabaseFile(m_file);
+        ASSERT_TRUE(m_office.start(&why)) << why.toStdString();
+        m_db = m_office.module(&m_provider);
         ASSERT_NO_THROW(m_db->Open());
         // Enough documents that the list scrolls: "dok 10" to "dok 69", in one transaction.
         QSqlDatabase c = QSqlDatabase::database(m_db->ConnectionName(), false);
@@ -72,13 +65,11 @@ protected:
         ASSERT_TRUE(c.commit());
     }
 
-    QString target() const { return m_firebird.serverName() + u':' + m_file; }
+    QString target() const { return m_office.target(); }
     QString description(TFormsGrid *grid, int row) const { return grid->gridModel()->cellText(row, 0).trimmed(); }
 
     TTestDir m_dir;
-    TFirebirdTestServer m_firebird{m_dir.path()};
-    QString m_file = m_dir.file(QStringLiteral("biuro.gdb"));
-    TVarkoConfig m_config{nullptr, m_dir.file(QStringLiteral("registry.ini"))};
+    TServerOffice m_office{m_dir.path()};
     TFakeProvider m_provider;
     std::unique_ptr<TFormsDatabase> m_db;
 };
