@@ -56,9 +56,10 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The user at a client answers every question with its default button: the question about
-// a document changed meanwhile with "save as a copy". The questions asked since the last
-// look, counted: conflicts apart, any question is an error of the run.
+// The user at a client answers every question with Yes: the question about a document
+// changed meanwhile with "save as a copy". The questions asked since the last look are
+// counted: a document changed meanwhile is a conflict, any other question (a document
+// said to be deleted, which nobody does here) an error of the run.
 struct TQuestions
 {
     int conflicts = 0;
@@ -66,12 +67,14 @@ struct TQuestions
     void look()
     {
         for (const TShownBox &box : DialogSeam::shownBoxes()) {
-            if (box.text.contains(QStringLiteral("w międzyczasie")))
+            if (box.text.contains(QStringLiteral("zmienił w międzyczasie")))
                 ++conflicts;
             else
                 others << box.text;
         }
         DialogSeam::clear();
+        for (int i = 0; i < 4; ++i)
+            DialogSeam::presetBoxAnswer(mrYes);
     }
 };
 
@@ -120,6 +123,7 @@ int runClient(const QStringList &args)
     const bool conflict = args.value(5) == QLatin1String("conflict");
     PrepareFirebird();
     TQuestions user;
+    user.look();
     QTemporaryDir configDir;
     TVarkoConfig config(nullptr, configDir.filePath(QStringLiteral("registry.ini")));
     config.setDatabaseUser(QStringLiteral("sysdba"));

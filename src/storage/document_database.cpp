@@ -14,6 +14,7 @@
 #include "common/configuration.h"
 
 #include <QPointer>
+#include <QThread>
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -68,6 +69,18 @@ QVariant textValue(const QString &text, int width = 0)
         value.truncate(width);
     return value;
 }
+
+// A row another transaction holds: the engine's words for it.
+bool IsLockConflict(const QString &engineWords)
+{
+    const QString lower = engineWords.toLower();
+    return lower.contains(QLatin1String("lock conflict")) || lower.contains(QLatin1String("deadlock"))
+           || lower.contains(QLatin1String("update conflicts with concurrent update"));
+}
+
+// How long a save waits for another save of the same document to end: 2 s in all.
+constexpr int kLockedTries = 20;
+constexpr int kLockedWaitMs = 100;
 
 QString engineText(const QSqlError &error)
 {
@@ -737,8 +750,13 @@ std::optional<QStringList> TFormsDatabase::storedVersion(QSqlDatabase &db, int i
     query.bindValue(QStringLiteral(":ID"), id);
     if (!query.exec())
         throw EDatabaseError(engineText(query.lastError()));
-    if (!query.next())
+    if (!query.next()) {
+        // The engine reports a row another save holds locked when the row is fetched: that
+        // row is stored, not deleted.
+        if (query.lastError().isValid())
+            throw EDatabaseError(engineText(query.lastError()));
         return std::nullopt;
+    }
     QStringList version;
     for (int column = 0; column < 13; ++column)
         version << query.value(column).toString();
@@ -750,6 +768,7 @@ bool TFormsDatabase::saveEdited(IDocumentForm *form, int id, QStringList loaded)
     if (!IsOpen())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    int lockedTries = 0;
     for (;;) {
         std::optional<QStringList> stored;
         try {
@@ -757,6 +776,12 @@ bool TFormsDatabase::saveEdited(IDocumentForm *form, int id, QStringList loaded)
             stored = storedVersion(db, id, true);
         } catch (const EDatabaseError &e) {
             rollbackPending();
+            // Someone else is storing this document this very moment: once that is done,
+            // the comparison below sees their version.
+            if (IsLockConflict(e.message()) && ++lockedTries < kLockedTries) {
+                QThread::msleep(kLockedWaitMs);
+                continue;
+            }
             setPendingError(kSaveError + QStringLiteral("\r\n") + e.message());
             return false;
         }
