@@ -29,7 +29,7 @@ TBenchCopy &bench()
 
 void readScreen(TFormsDatabase &db)
 {
-    for (int i = 0; i < kScreenRows && i < db.DataSet().recordCount(); ++i)
+    for (int i = 0; i < kScreenRows && db.DataSet().hasRow(i); ++i)
         benchmark::DoNotOptimize(db.DataSet().row(i).Description());
 }
 

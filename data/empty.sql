@@ -35,4 +35,13 @@ CREATE INDEX FORMS_CATEGORY_DATE ON FORMS (CATEGORY, EDITDATE);
 
 CREATE GENERATOR SEQ_ID;
 
+/* Every program connected to the database hears when a document is stored, changed or
+   deleted (at the commit), so its open lists follow the work of others. */
+SET TERM ^ ;
+CREATE TRIGGER FORMS_CHANGED FOR FORMS ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS
+BEGIN
+  POST_EVENT 'PAPYRA_FORMS_CHANGED';
+END^
+SET TERM ; ^
+
 COMMIT;

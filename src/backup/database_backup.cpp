@@ -6,6 +6,7 @@
 #include "backup/cabinet_writer.h"
 #include "backup/database_hold.h"
 #include "backup/database_snapshot.h"
+#include "backup/server_backup.h"
 #include "backup/stream_cabinet_file_handler.h"
 #include "backup/zelto_cabinet.h"
 
@@ -133,6 +134,11 @@ QString TDatabaseBackup::databaseFile() const
     if (m_database && m_database->ServerName().isEmpty())
         return m_database->ConnectionTarget();
     return QString();
+}
+
+bool TDatabaseBackup::onServer() const
+{
+    return m_databaseFile.isEmpty() && m_database && !m_database->ServerName().isEmpty();
 }
 
 QString TDatabaseBackup::CabinetNameFor(const QString &databaseFile)
@@ -278,6 +284,9 @@ private:
 
 TBackupResult TDatabaseBackup::Backup(const QString &targetDirectory)
 {
+    // A database on a server is backed up by the server itself.
+    if (onServer())
+        return TServerBackup(m_database, m_login, m_progress).Backup(targetDirectory);
     return withDatabaseClosed(
         QStringLiteral("Archiwizacja jest możliwa tylko dla bazy danych zapisanej na tym komputerze."),
         [&](const QString &file) { return backupClosed(file, targetDirectory); });
@@ -386,6 +395,8 @@ TBackupResult TDatabaseBackup::backupClosed(const QString &file, const QString &
 
 TBackupResult TDatabaseBackup::Restore(const QString &sourceDirectory)
 {
+    if (onServer())
+        return TServerBackup(m_database, m_login, m_progress).Restore(sourceDirectory);
     return withDatabaseClosed(
         QStringLiteral("Przywracanie jest możliwe tylko dla bazy danych zapisanej na tym komputerze."),
         [&](const QString &file) { return restoreClosed(file, sourceDirectory); });

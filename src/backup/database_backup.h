@@ -22,6 +22,9 @@
 //
 // With a database module the module is closed for the whole run and opened again at its
 // end, however the run ends.
+//
+// A database on a Firebird server is backed up and restored through the server
+// (TServerBackup).
 
 #include "backup/database_file_check.h"
 
@@ -69,6 +72,8 @@ public:
     TBackupResult Restore(const QString &sourceDirectory);
 
 private:
+    // The module's database is on a Firebird server: the server backs it up and restores it.
+    bool onServer() const;
     // The database closed around the work on its file and reopened after, whatever the end;
     // notLocal is the answer when the database is no file of this computer.
     TBackupResult withDatabaseClosed(const QString &notLocal,

@@ -8,9 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <ibase.h>
-
-#include <dlfcn.h>
+#include "backup/firebird_client.h"
 
 #include <array>
 #include <iterator>
@@ -25,55 +23,6 @@ QString engineText(const QSqlError &error)
 }
 
 const QString kNoDriver = QStringLiteral("Brak sterownika bazy danych Firebird (pakiet libqt6sql6-ibase).");
-
-// The client library's calls the validation needs. The library is the one the SQL driver
-// loads; it is looked up only when first needed, after the program has chosen the engine's
-// surroundings (PrepareFirebird), since it reads them when it loads.
-struct TClientLibrary
-{
-    decltype(&isc_attach_database) attach = nullptr;
-    decltype(&isc_detach_database) detach = nullptr;
-    decltype(&isc_database_info) info = nullptr;
-    decltype(&fb_interpret) interpret = nullptr;
-
-    bool usable() const { return attach && detach && info && interpret; }
-
-    static const TClientLibrary &get()
-    {
-        static const TClientLibrary library = [] {
-            PrepareFirebird();
-            TClientLibrary l;
-            void *handle = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_GLOBAL);
-            if (!handle)
-                handle = ::dlopen("libfbclient.so", RTLD_NOW | RTLD_GLOBAL);
-            if (!handle)
-                return l;
-            l.attach = reinterpret_cast<decltype(l.attach)>(::dlsym(handle, "isc_attach_database"));
-            l.detach = reinterpret_cast<decltype(l.detach)>(::dlsym(handle, "isc_detach_database"));
-            l.info = reinterpret_cast<decltype(l.info)>(::dlsym(handle, "isc_database_info"));
-            l.interpret = reinterpret_cast<decltype(l.interpret)>(::dlsym(handle, "fb_interpret"));
-            return l;
-        }();
-        return library;
-    }
-};
-
-QString statusWords(const TClientLibrary &library, const ISC_STATUS *status)
-{
-    QStringList lines;
-    const ISC_STATUS *vector = status;
-    std::array<char, 1024> buffer{};
-    while (library.interpret(buffer.data(), unsigned(buffer.size()), &vector) > 0)
-        lines << QString::fromUtf8(buffer.data()).trimmed();
-    return lines.join(u' ');
-}
-
-void addText(QByteArray &dpb, char tag, const QByteArray &value)
-{
-    dpb += tag;
-    dpb += char(qMin<qsizetype>(value.size(), 255));
-    dpb += value.left(255);
-}
 
 // What the engine counts while it validates, and how a user reads each count.
 const std::pair<unsigned char, const char *> kFaultKinds[] = {
@@ -180,16 +129,16 @@ void TEngineConnection::close()
 
 bool ValidateDatabaseFile(const QString &databaseFile, const TDatabaseLogin &login, QString *error)
 {
-    const TClientLibrary &library = TClientLibrary::get();
+    const TFirebirdClient &library = TFirebirdClient::get();
     if (!library.usable()) {
         if (error)
             *error = QStringLiteral("Brak biblioteki klienta bazy danych Firebird (pakiet libfbclient2).");
         return false;
     }
     QByteArray dpb(1, char(isc_dpb_version1));
-    addText(dpb, char(isc_dpb_user_name), (login.user.isEmpty() ? QStringLiteral("SYSDBA") : login.user).toUtf8());
+    AddFirebirdText(dpb, char(isc_dpb_user_name), (login.user.isEmpty() ? QStringLiteral("SYSDBA") : login.user).toUtf8());
     if (!login.password.isEmpty())
-        addText(dpb, char(isc_dpb_password), login.password.toUtf8());
+        AddFirebirdText(dpb, char(isc_dpb_password), login.password.toUtf8());
     // Every page, every record and every index, read only: what a full validation checks.
     const quint32 checks = isc_dpb_pages | isc_dpb_records | isc_dpb_indices | isc_dpb_no_update;
     dpb += char(isc_dpb_verify);
@@ -203,7 +152,7 @@ bool ValidateDatabaseFile(const QString &databaseFile, const TDatabaseLogin &log
     library.attach(status, short(path.size()), path.constData(), &handle, short(dpb.size()), dpb.constData());
     if (status[0] == 1 && status[1] != 0) {
         if (error)
-            *error = DescribeEngineWords(statusWords(library, status));
+            *error = DescribeEngineWords(library.statusWords(status));
         return false;
     }
     char items[std::size(kFaultKinds) + 1];
@@ -213,7 +162,7 @@ bool ValidateDatabaseFile(const QString &databaseFile, const TDatabaseLogin &log
     std::array<unsigned char, 256> answer{};
     library.info(status, &handle, short(sizeof items), items, short(answer.size()), reinterpret_cast<char *>(answer.data()));
     const bool answered = !(status[0] == 1 && status[1] != 0);
-    QString words = answered ? QString() : DescribeEngineWords(statusWords(library, status));
+    QString words = answered ? QString() : DescribeEngineWords(library.statusWords(status));
     ISC_STATUS_ARRAY detachStatus{};
     library.detach(detachStatus, &handle);
     if (!answered) {

@@ -133,6 +133,9 @@ int runAdd(TCliContext &c, const QStringList &args, TVarkoConfig &config)
         c.err << "papyra-cli: " << db.ErrorMessage() << Qt::endl;
         return 1;
     }
+    // Stored; a list that could not be read again after it is only worth a word.
+    if (db.TakeError())
+        c.err << "papyra-cli: " << db.ErrorMessage() << Qt::endl;
     c.out << db.CurrentID() << '\n';
     return 0;
 }
@@ -190,7 +193,7 @@ int runList(TCliContext &c, const QStringList &args, TVarkoConfig &config, bool 
         return 1;
     }
     TFormsDataSet &rows = db.DataSet();
-    for (int i = 0; i < rows.recordCount(); ++i) {
+    for (int i = 0; rows.hasRow(i); ++i) {
         const TFormRow r = rows.row(i);
         c.out << r.ID << '\t' << r.FormID << '\t' << DateToText(r.EditDate) << '\t' << r.Title << '\t'
               << r.Description() << '\n';

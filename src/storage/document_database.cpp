@@ -2,6 +2,7 @@
 
 #include "import/importer_initialization.h"
 
+#include "storage/document_change_watch.h"
 #include "storage/firebird_environment.h"
 
 #include "common/app_paths.h"
@@ -13,6 +14,7 @@
 #include "common/configuration.h"
 
 #include <QPointer>
+#include <QThread>
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -45,6 +47,8 @@ namespace {
 
 const QString kSaveError = QStringLiteral("Błąd w trakcie zapisywania dokumentu!");
 const QString kDeleteError = QStringLiteral("Błąd w trakcie usuwania dokumentu!");
+const QString kStoredNotListed =
+    QStringLiteral("Dokument został zapisany, ale nie udało się odświeżyć listy dokumentów.");
 const QString kDefaultFile = QStringLiteral("firma.gdb");
 
 // Values built into the list query: an apostrophe is doubled, so a search for O'Brien
@@ -65,6 +69,18 @@ QVariant textValue(const QString &text, int width = 0)
         value.truncate(width);
     return value;
 }
+
+// A row another transaction holds: the engine's words for it.
+bool IsLockConflict(const QString &engineWords)
+{
+    const QString lower = engineWords.toLower();
+    return lower.contains(QLatin1String("lock conflict")) || lower.contains(QLatin1String("deadlock"))
+           || lower.contains(QLatin1String("update conflicts with concurrent update"));
+}
+
+// How long a save waits for another save of the same document to end: 2 s in all.
+constexpr int kLockedTries = 20;
+constexpr int kLockedWaitMs = 100;
 
 QString engineText(const QSqlError &error)
 {
@@ -343,7 +359,10 @@ void TFormsDatabase::upgradeCheck()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     const QSqlRecord table = db.record(QStringLiteral("FORMS"));
-    if (table.isEmpty() || table.contains(QStringLiteral("COMPANYCODE")))
+    if (table.isEmpty())
+        return;
+    EnsureFormsChangedTrigger(db);
+    if (table.contains(QStringLiteral("COMPANYCODE")))
         return;
     QSqlQuery query(db);
     query.exec(kUpgradeStatement);
@@ -574,12 +593,29 @@ bool TFormsDatabase::SaveDocument(IDocumentForm *form, bool append)
         m_postedID = columns.ID;
         // Commit followed by Refresh; the list is opened once, by the refresh.
         commitPending(false);
-        Refresh();
-        return true;
     } catch (...) {
         rollbackPending();
         setPendingError(kSaveError);
         return false;
+    }
+    refreshAfterStore();
+    return true;
+}
+
+void TFormsDatabase::refreshAfterStore()
+{
+    // Stored from here on, whatever the list does next: a save that failed before has
+    // nothing left to report, and a list that cannot be read again must not make the user
+    // store the document a second time.
+    m_errorPending = false;
+    if (OnCommitted)
+        OnCommitted();
+    try {
+        Refresh();
+    } catch (const EDatabaseError &e) {
+        setPendingError(kStoredNotListed + QStringLiteral("\r\n") + e.message());
+    } catch (...) {
+        setPendingError(kStoredNotListed);
     }
 }
 
@@ -666,11 +702,10 @@ bool TFormsDatabase::formHasLayout(IDocumentForm *form)
 void TFormsDatabase::showAndSave(IDocumentForm *form, const std::function<bool()> &save)
 {
     while (form->ShowModalOK()) {
-        if (save()) {
-            // What failed before is stored now: the list has nothing left to report.
-            m_errorPending = false;
+        // A save that stored the document clears what failed before itself (and may leave
+        // word that the list could not be read again).
+        if (save())
             return;
-        }
         if (!m_errorPending)
             setPendingError(kSaveError);
         const QString question = m_errorMessage + QStringLiteral("\r\n\r\nDokument nie został zapisany. "
@@ -728,8 +763,13 @@ std::optional<QStringList> TFormsDatabase::storedVersion(QSqlDatabase &db, int i
     query.bindValue(QStringLiteral(":ID"), id);
     if (!query.exec())
         throw EDatabaseError(engineText(query.lastError()));
-    if (!query.next())
+    if (!query.next()) {
+        // The engine reports a row another save holds locked when the row is fetched: that
+        // row is stored, not deleted.
+        if (query.lastError().isValid())
+            throw EDatabaseError(engineText(query.lastError()));
         return std::nullopt;
+    }
     QStringList version;
     for (int column = 0; column < 13; ++column)
         version << query.value(column).toString();
@@ -741,6 +781,7 @@ bool TFormsDatabase::saveEdited(IDocumentForm *form, int id, QStringList loaded)
     if (!IsOpen())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    int lockedTries = 0;
     for (;;) {
         std::optional<QStringList> stored;
         try {
@@ -748,6 +789,12 @@ bool TFormsDatabase::saveEdited(IDocumentForm *form, int id, QStringList loaded)
             stored = storedVersion(db, id, true);
         } catch (const EDatabaseError &e) {
             rollbackPending();
+            // Someone else is storing this document this very moment: once that is done,
+            // the comparison below sees their version.
+            if (IsLockConflict(e.message()) && ++lockedTries < kLockedTries) {
+                QThread::msleep(kLockedWaitMs);
+                continue;
+            }
             setPendingError(kSaveError + QStringLiteral("\r\n") + e.message());
             return false;
         }
@@ -861,11 +908,12 @@ void TFormsDatabase::SetShortComment(const QString &text)
         postColumns(db, columnsOfRow(row, texts, text));
         m_postedID = row.ID;
         commitPending(false);
-        Refresh();
     } catch (...) {
         rollbackPending();
         setPendingError(kSaveError);
+        return;
     }
+    refreshAfterStore();
 }
 
 // ---- pick data set ----

@@ -101,6 +101,8 @@ public:
     void setCurrentID(int id) { m_currentID = id; }
     // What the connection is pointed at: "server:file" or the local file.
     QString ConnectionTarget() const;
+    // The name of the module's connection among the SQL module's connections.
+    QString ConnectionName() const { return m_connectionName; }
 
     // ---- operations ----
     void Open();
@@ -146,6 +148,8 @@ public:
 
     // Called first thing when a document is saved (the main window repaints itself).
     std::function<void()> OnRepaint;
+    // Called once a save is committed, before the list is read again.
+    std::function<void()> OnCommitted;
 
 signals:
     // The rows of the document list changed: reopened, closed, re-read or a row deleted.
@@ -158,6 +162,9 @@ private:
     void disconnectDatabase();
     void upgradeCheck();
     void commitPending(bool reopen);
+    // After a commit: the list read again; should that fail, the pending error says the
+    // document is stored and only the list is not.
+    void refreshAfterStore();
     bool loadFormFromCurrentRow(IDocumentForm *form, int &id);
     bool runDocument(const QString &notice, bool copy);
     // False, with the reason as the pending error and in the error log, when the form

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <limits>
+
 namespace {
 
 const QString kListColumns = QStringLiteral(
@@ -58,23 +60,58 @@ void TFormsDataSet::open(const QStringList &statementLines)
     count.remove(orderBy);
     m_keyStatement = keys;
 
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    QSqlQuery counter(db);
-    counter.setForwardOnly(true);
-    if (!counter.exec(count) || !counter.next())
-        throw EDatabaseError(QStringLiteral("Błąd zapytania o listę dokumentów:\n") + engineText(counter.lastError()));
-    const int rows = counter.value(0).toInt();
-    counter.finish();
+    m_countStatement = count;
 
-    auto cursor = std::make_unique<QSqlQuery>(db);
+    // Counting a long list costs as much as reading it: the rows are counted only when
+    // someone asks how many there are (recordCount), never to open the list.
+    auto cursor = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
     cursor->setForwardOnly(true);
     if (!cursor->exec(keys))
         throw EDatabaseError(QStringLiteral("Błąd zapytania o listę dokumentów:\n") + engineText(cursor->lastError()));
     m_cursor = std::move(cursor);
-    m_count = rows;
+    m_count = -1;
     m_open = true;
     ensureKeys(0);
-    m_current = m_count > 0 ? 0 : -1;
+    m_current = m_keys.isEmpty() ? -1 : 0;
+}
+
+int TFormsDataSet::recordCount()
+{
+    if (!m_open)
+        return 0;
+    if (m_count < 0 && m_cursor) {
+        QSqlQuery counter(QSqlDatabase::database(m_connectionName, false));
+        counter.setForwardOnly(true);
+        if (counter.exec(m_countStatement) && counter.next()) {
+            // Never fewer than the keys already taken: rows added since are counted too.
+            m_count = qMax(counter.value(0).toInt(), int(m_keys.size()));
+            counter.finish();
+            if (int(m_keys.size()) >= m_count)
+                closeCursor();
+        } else {
+            // The keys themselves tell, read to the end.
+            ensureKeys(std::numeric_limits<int>::max() - 1);
+        }
+    }
+    if (m_count < 0)
+        m_count = int(m_keys.size());
+    return m_count;
+}
+
+bool TFormsDataSet::isEmpty()
+{
+    ensureKeys(0);
+    return m_keys.isEmpty();
+}
+
+bool TFormsDataSet::hasRow(int index)
+{
+    if (index < 0)
+        return false;
+    if (m_count >= 0)
+        return index < m_count;
+    ensureKeys(index);
+    return index < m_keys.size();
 }
 
 void TFormsDataSet::closeCursor()
@@ -92,6 +129,7 @@ void TFormsDataSet::close()
     m_keys.clear();
     m_rows.clear();
     m_count = 0;
+    m_countStatement.clear();
     m_current = -1;
 }
 
@@ -101,12 +139,13 @@ void TFormsDataSet::ensureKeys(int index)
         if (m_cursor->next()) {
             m_keys.append(m_cursor->value(0).toInt());
         } else {
-            // Another process may have deleted rows since they were counted.
+            // The end of the list: now its length is known (another process may have
+            // deleted rows since they were counted).
             closeCursor();
             m_count = int(m_keys.size());
         }
     }
-    if (m_cursor && m_keys.size() >= m_count) {
+    if (m_cursor && m_count >= 0 && m_keys.size() >= m_count) {
         // Rows added since counting are left for the next refresh.
         closeCursor();
     }
@@ -114,13 +153,15 @@ void TFormsDataSet::ensureKeys(int index)
 
 void TFormsDataSet::setRecNo(int index)
 {
-    if (m_count == 0) {
+    if (!hasRow(0)) {
         m_current = -1;
         return;
     }
-    index = qBound(0, index, m_count - 1);
+    index = qMax(0, index);
+    if (m_count >= 0)
+        index = qMin(index, m_count - 1);
     ensureKeys(index);
-    m_current = qMin(index, m_count - 1);
+    m_current = qMin(index, int(m_keys.size()) - 1);
 }
 
 bool TFormsDataSet::locate(int id)
@@ -149,9 +190,10 @@ int TFormsDataSet::currentID() const
 
 TFormRow TFormsDataSet::row(int index)
 {
-    if (index < 0 || index >= m_count)
+    if (!hasRow(index))
         return TFormRow();
-    ensureKeys(qMin(index - index % kPageSize + kPageSize, m_count) - 1);
+    const int pageEnd = index - index % kPageSize + kPageSize;
+    ensureKeys((m_count >= 0 ? qMin(pageEnd, m_count) : pageEnd) - 1);
     if (index >= m_keys.size())
         return TFormRow();
     const int id = m_keys.at(index);
@@ -225,8 +267,9 @@ void TFormsDataSet::removeCurrent()
         return;
     m_rows.remove(m_keys.at(m_current));
     m_keys.removeAt(m_current);
-    --m_count;
+    if (m_count > 0)
+        --m_count;
     ensureKeys(m_current);
-    if (m_current >= m_count)
-        m_current = m_count - 1;
+    if (m_current >= m_keys.size())
+        m_current = int(m_keys.size()) - 1;
 }

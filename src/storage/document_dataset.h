@@ -1,9 +1,10 @@
 #pragma once
 // The rows behind a document list. A list may hold a hundred thousand documents, so the
-// data set counts the rows, runs its statement for the keys only, in the statement's order,
-// and takes keys from that cursor only as far as rows are looked at; the list columns of a
-// row are read the first time it is looked at (a page of rows at a time). The large texts
-// (field values, notes, comment) are read for one row when asked for.
+// data set runs its statement for the keys only, in the statement's order, and takes keys
+// from that cursor only as far as rows are looked at; the list columns of a row are read
+// the first time it is looked at (a page of rows at a time). The rows are counted only when
+// someone asks how many there are. The large texts (field values, notes, comment) are read
+// for one row when asked for.
 
 #include <QDate>
 #include <QHash>
@@ -68,7 +69,12 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    int recordCount() const { return m_count; }
+    // The number of rows, counted by the engine the first time it is asked for after
+    // opening (a long list is never counted just to be opened or saved into).
+    int recordCount();
+    // Whether the list has no row / a row at index; reads keys only as far as needed.
+    bool isEmpty();
+    bool hasRow(int index);
     // Current row index, -1 when the data set is empty or closed.
     int recNo() const { return m_current; }
     void setRecNo(int index);
@@ -99,7 +105,8 @@ private:
     bool m_open = false;
     QList<int> m_keys; // the keys taken from the cursor so far
     std::unique_ptr<QSqlQuery> m_cursor;
-    int m_count = 0;
+    int m_count = 0; // -1: not counted yet
+    QString m_countStatement;
     QHash<int, TFormRow> m_rows;
     int m_current = -1;
     QString m_keyStatement;

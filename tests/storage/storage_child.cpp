@@ -1,5 +1,7 @@
-// A second process on a test database: "save FILE TEXT" stores a document, prints its ID
-// and waits to be killed; "hold FILE" opens the database, prints "open" and waits.
+// A second process on a test database: "save FILE TEXT [FORMID]" stores a document, prints its ID
+// and waits to be killed; "delete FILE ID" deletes a document and prints "deleted";
+// "hold FILE" opens the database, prints "open" and waits. FILE may name a server's
+// database as "host/port:file", with the password in $PAPYRA_TEST_DB_PASSWORD.
 
 #include "storage/document_record.h"
 #include "storage/document_database.h"
@@ -20,8 +22,16 @@ int main(int argc, char **argv)
         return 2;
     TVarkoConfig config;
     config.setDatabaseCommon(true);
+    config.setDatabaseUser(QStringLiteral("sysdba"));
+    config.setDatabasePassword(qEnvironmentVariable("PAPYRA_TEST_DB_PASSWORD"));
     TFormsDatabase db(nullptr, &config);
-    db.setDatabaseFile(args[1]);
+    const qsizetype server = args[1].indexOf(QStringLiteral(":/"));
+    if (server > 0) {
+        db.setServerName(args[1].left(server));
+        db.setDatabaseFile(args[1].mid(server + 1));
+    } else {
+        db.setDatabaseFile(args[1]);
+    }
     try {
         db.Open();
     } catch (const EDatabaseError &e) {
@@ -30,7 +40,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (args[0] == QLatin1String("save")) {
-        TDocumentRecord form(QStringLiteral("{CHILD}"), QStringLiteral("PIT"));
+        TDocumentRecord form(args.value(3, QStringLiteral("{CHILD}")), QStringLiteral("PIT"));
         form.m_title = QStringLiteral("Dziecko");
         form.m_company = QStringLiteral("DEFAULT");
         form.m_descriptions[0] = args.value(2);
@@ -38,6 +48,10 @@ int main(int argc, char **argv)
         if (!db.SaveDocument(&form, true))
             return 1;
         std::fprintf(stdout, "%d\n", db.CurrentID());
+    } else if (args[0] == QLatin1String("delete")) {
+        if (!db.DataSet().locate(args.value(2).toInt()) || !db.DeleteDocument())
+            return 1;
+        std::fprintf(stdout, "deleted\n");
     } else {
         std::fprintf(stdout, "open\n");
     }

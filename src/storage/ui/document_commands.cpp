@@ -49,7 +49,7 @@ void TDocumentCommands::ShowFailure(TFormsDatabase *db, const QString &fallback)
 void TDocumentCommands::edit()
 {
     TFormsDatabase *db = database();
-    if (!db || !db->IsOpen() || db->DataSet().recordCount() == 0)
+    if (!db || !db->IsOpen() || db->DataSet().isEmpty())
         return;
     run([db] {
         if (!db->EditDocument())
@@ -60,7 +60,7 @@ void TDocumentCommands::edit()
 void TDocumentCommands::remove()
 {
     TFormsDatabase *db = database();
-    if (!db || !db->IsOpen() || db->DataSet().recordCount() == 0)
+    if (!db || !db->IsOpen() || db->DataSet().isEmpty())
         return;
     run([db] {
         if (db->AskAndDeleteDocument() == TFormsDatabase::doFailed)

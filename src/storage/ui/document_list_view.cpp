@@ -3,10 +3,14 @@
 #include "storage/ui/document_commands.h"
 #include "storage/ui/document_grid.h"
 
+#include "storage/document_change_watch.h"
+
 #include "common/user_interface.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,16 +34,52 @@ void TDocumentListBinding::setDatabase(TFormsDatabase *database)
     if (m_database)
         disconnect(m_database, nullptr, this, nullptr);
     m_database = database;
+    delete m_watch;
+    m_watch = nullptr;
     if (!database) {
         m_grid->gridModel()->setSource(nullptr, nullptr, 120);
         return;
     }
+    m_watch = new TDocumentChangeWatch(database, this);
+    connect(m_watch, &TDocumentChangeWatch::documentsChanged, this, &TDocumentListBinding::followChanges);
     m_grid->gridModel()->setSource([this] { return m_database && m_database->IsOpen() ? m_database->DataSet().recordCount() : 0; },
                                    [this](int row) { return m_database ? m_database->DataSet().row(row) : TFormRow(); }, 120);
     connect(database, &TFormsDatabase::DataSetChanged, this, [this] {
         reload();
         emit listChanged();
     });
+}
+
+void TDocumentListBinding::followChanges()
+{
+    if (!m_database || !m_database->IsOpen() || !m_grid->isVisible())
+        return;
+    if (m_busy && m_busy()) {
+        QTimer::singleShot(TDocumentChangeWatch::kQuietMs, this, &TDocumentListBinding::followChanges);
+        return;
+    }
+    TFormsDataSet &rows = m_database->DataSet();
+    const int row = rows.recNo();
+    const int id = rows.currentID();
+    const int scroll = m_grid->verticalScrollBar()->value();
+    const int scrollLeft = m_grid->horizontalScrollBar()->value();
+    if (id != 0)
+        m_database->setCurrentID(id);
+    try {
+        // Tells the views through DataSetChanged, which reloads the grid.
+        m_database->Refresh();
+    } catch (const EDatabaseError &) {
+        // The next command or refresh reports what is wrong with the connection.
+        reload();
+        emit listChanged();
+        return;
+    }
+    if (id != 0 && rows.currentID() != id && row >= 0 && rows.hasRow(0)) {
+        rows.setRecNo(row);
+        reload();
+    }
+    m_grid->verticalScrollBar()->setValue(scroll);
+    m_grid->horizontalScrollBar()->setValue(scrollLeft);
 }
 
 void TDocumentListBinding::reload()
@@ -172,6 +212,7 @@ TfrmForms::TfrmForms(QWidget *parent)
         UpdateInformation();
         UpdateCommands();
     });
+    m_binding->setBusy([this] { return m_commands->running(); });
     connect(m_binding, &TDocumentListBinding::listChanged, this, [this] {
         if (m_commands->running())
             return;
@@ -289,7 +330,7 @@ void TfrmForms::UpdateCommands()
     TFormsDatabase *db = database();
     const bool open = db && db->IsOpen();
     m_buttons[0]->setEnabled(db && !db->FormIDFilter().isEmpty());
-    const bool edit = open && db->DataSet().recordCount() > 0;
+    const bool edit = open && !db->DataSet().isEmpty();
     for (int i = 1; i < 5; ++i)
         m_buttons[i]->setEnabled(edit);
 }

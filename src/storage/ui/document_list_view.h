@@ -9,9 +9,11 @@
 #include "storage/document_database.h"
 #include "storage/ui/document_database_view.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
+class TDocumentChangeWatch;
 class QToolButton;
 class TDocumentCommands;
 class TFormsGrid;
@@ -30,6 +32,13 @@ public:
     TFormsGrid *grid() const { return m_grid; }
     // Re-reads the list.
     void reload();
+    // While this says yes (a command of the window runs), others' saves wait to be shown.
+    void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
+    // The list read again after others' saves, on the same document and the same scroll
+    // position; on the same place in the list when that document is gone. Waits while the
+    // window is busy and does nothing while it is hidden (it reads its list when shown).
+    void followChanges();
+    TDocumentChangeWatch *changeWatch() const { return m_watch; }
 
 signals:
     // The list changed outside a command of the window.
@@ -38,6 +47,8 @@ signals:
 private:
     TFormsGrid *m_grid;
     QPointer<TFormsDatabase> m_database;
+    TDocumentChangeWatch *m_watch = nullptr;
+    std::function<bool()> m_busy;
     bool m_reloading = false;
 };
 

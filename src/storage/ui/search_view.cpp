@@ -103,6 +103,7 @@ TfrmSearchForms::TfrmSearchForms(QWidget *parent)
     layout->addWidget(m_grid, 1);
     m_binding = new TDocumentListBinding(m_grid, this);
     m_commands = std::make_unique<TDocumentCommands>(this, m_binding, [this] { UpdateCommands(); });
+    m_binding->setBusy([this] { return m_commands->running(); });
     connect(m_binding, &TDocumentListBinding::listChanged, this, [this] {
         if (!m_commands->running())
             UpdateCommands();
@@ -201,7 +202,7 @@ void TfrmSearchForms::UpdateCommands()
     TFormsDatabase *db = database();
     if (!db || !db->IsOpen())
         return;
-    const bool edit = db->DataSet().recordCount() > 0;
+    const bool edit = !db->DataSet().isEmpty();
     for (QToolButton *b : m_buttons)
         b->setEnabled(edit);
 }
