@@ -78,6 +78,13 @@ public:
 
 private:
     void applyEmptyDefaults();
+    QString storeFile() const;
+    // The key of the password in the secret store.
+    QString passwordKey() const;
+    // The password lives in the secret store when one answers, else in the settings file
+    // (see password_store.h); a password an older version left in the file moves to the
+    // store as soon as the store takes it.
+    void loadPassword();
 
     TComponentSaver *m_saver = nullptr;
     QString m_ldgPath;

@@ -2,6 +2,7 @@
 
 #include "import/importer_initialization.h"
 
+#include "storage/engine_messages.h"
 #include "storage/firebird_environment.h"
 
 #include "common/app_paths.h"
@@ -66,10 +67,10 @@ QVariant textValue(const QString &text, int width = 0)
     return value;
 }
 
+// What the engine said, as a Polish sentence with the reason.
 QString engineText(const QSqlError &error)
 {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
+    return DescribeEngineError(error);
 }
 
 bool hasDirectoryPart(const QString &file)
@@ -576,6 +577,12 @@ bool TFormsDatabase::SaveDocument(IDocumentForm *form, bool append)
         commitPending(false);
         Refresh();
         return true;
+    } catch (const EDatabaseError &e) {
+        // The reason goes with it: a right missing on the server is the administrator's to
+        // mend, a broken connection the user's to wait out.
+        rollbackPending();
+        setPendingError(kSaveError + QStringLiteral("\r\n") + e.message());
+        return false;
     } catch (...) {
         rollbackPending();
         setPendingError(kSaveError);

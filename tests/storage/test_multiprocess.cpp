@@ -2,22 +2,16 @@
 // connection through a Firebird server started by the test.
 
 #include "storage_test_support.h"
+#include "firebird_test_server.h"
 
 #include "storage/firebird_environment.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -59,47 +53,6 @@ public:
 private:
     QProcess m_process;
 };
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (QFileInfo(source).isDir())
-            QDir().mkpath(target);
-        else if (!QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
-// A copy of the program's Firebird root whose firebird.conf lines for the given keys are
-// replaced.
-QString rootWith(const TTestDir &dir, const QString &name, const QStringList &settings)
-{
-    const QString root = dir.file(name);
-    if (!copyTree(qEnvironmentVariable("FIREBIRD"), root))
-        return QString();
-    QFile conf(root + QStringLiteral("/firebird.conf"));
-    if (!conf.open(QIODevice::ReadOnly))
-        return QString();
-    QStringList lines = QString::fromUtf8(conf.readAll()).split(u'\n');
-    conf.close();
-    for (const QString &setting : settings) {
-        const QString key = setting.section(u'=', 0, 0).trimmed().toLower();
-        for (QString &line : lines) {
-            if (line.trimmed().toLower().startsWith(key))
-                line.prepend(QStringLiteral("# "));
-        }
-        lines << setting;
-    }
-    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    conf.write(lines.join(u'\n').toUtf8() + '\n');
-    return root;
-}
 
 TEST(FormsProcesses, TwoProcessesWorkOnOneFile)
 {
@@ -150,7 +103,7 @@ TEST(FormsProcesses, AProcessThatCannotShareGetsAPolishMessage)
     TStorageFixture fx;
     TTestDir roots;
     // A process running the engine in its exclusive mode holds the file.
-    const QString exclusive = rootWith(roots, QStringLiteral("super"), {QStringLiteral("ServerMode = Super")});
+    const QString exclusive = FirebirdRootWith(roots, QStringLiteral("super"), {QStringLiteral("ServerMode = Super")});
     ASSERT_FALSE(exclusive.isEmpty());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PAPYRA_FIREBIRD_ROOT"), exclusive);
@@ -173,78 +126,15 @@ TEST(FormsProcesses, AProcessThatCannotShareGetsAPolishMessage)
     EXPECT_TRUE(db.IsOpen());
 }
 
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof(addr);
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
-
-bool portAnswers(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(quint16(port));
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) == 0;
-    ::close(s);
-    return ok;
-}
-
 TEST(FormsServer, DocumentsThroughAFirebirdServer)
 {
-    const QString server = QStringLiteral("/usr/sbin/firebird");
-    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (!QFileInfo(server).isExecutable() || isql.isEmpty())
+    if (!TFirebirdTestServer::available())
         GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
 
     TTestDir dir;
-    const int port = freePort();
-    ASSERT_GT(port, 0);
-    const QString security = dir.file(QStringLiteral("server/security3.fdb"));
-    const QString root = rootWith(dir, QStringLiteral("server"),
-                                  {QStringLiteral("ServerMode = Super"),
-                                   QStringLiteral("RemoteServicePort = %1").arg(port),
-                                   QStringLiteral("RemoteBindAddress = 127.0.0.1"),
-                                   QStringLiteral("SecurityDatabase = ") + security});
-    ASSERT_FALSE(root.isEmpty());
-    QDir().mkpath(dir.file(QStringLiteral("lock")));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD"), root);
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), dir.file(QStringLiteral("lock")));
-
-    // The server's own user list, with the login the configuration uses.
-    QProcess users;
-    users.setProcessEnvironment(env);
-    users.start(isql, {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-    ASSERT_TRUE(users.waitForStarted());
-    users.write(QStringLiteral("CREATE DATABASE '%1';\nCREATE USER SYSDBA PASSWORD 'bluecrane' USING PLUGIN Srp;\n"
-                               "COMMIT;\n")
-                    .arg(security)
-                    .toUtf8());
-    users.closeWriteChannel();
-    ASSERT_TRUE(users.waitForFinished(30000));
-    ASSERT_EQ(users.exitCode(), 0) << users.readAllStandardError().toStdString();
-
-    QProcess firebird;
-    firebird.setProcessEnvironment(env);
-    firebird.start(server, {});
-    ASSERT_TRUE(firebird.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    while (!portAnswers(port) && waited.elapsed() < 15000)
-        QThread::msleep(50);
-    ASSERT_TRUE(portAnswers(port)) << "the server did not start listening";
+    TFirebirdTestServer firebird(dir);
+    ASSERT_EQ(firebird.failure(), QString());
+    const int port = firebird.port();
 
     const QString file = dir.file(QStringLiteral("zdalna.gdb"));
     ASSERT_TRUE(CreateDatabaseFromTemplate(file));
@@ -291,7 +181,6 @@ TEST(FormsServer, DocumentsThroughAFirebirdServer)
         db.SetFormIDFilter(QStringLiteral("{F-1}"));
         ASSERT_EQ(ListedDescriptions(db).size(), 1);
         firebird.kill();
-        firebird.waitForFinished(5000);
         form->m_onShow = [](TFakeForm &f) { f.m_descriptions[0] = QStringLiteral("po awarii"); };
         db.NewDocument(); // the form was shown; its save failed
         EXPECT_TRUE(db.TakeError());
@@ -303,8 +192,6 @@ TEST(FormsServer, DocumentsThroughAFirebirdServer)
         }
         EXPECT_EQ(db.DataSet().recordCount(), 0);
     }
-    firebird.kill();
-    firebird.waitForFinished(5000);
 }
 
 } // namespace

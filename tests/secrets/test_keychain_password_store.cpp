@@ -1,0 +1,97 @@
+// The desktop's secret store as the program reaches it: a session without one answers at
+// once that it is unavailable, and the settings file takes the password instead.
+
+#include "secrets/keychain_password_store.h"
+
+#include "common/configuration.h"
+
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the check with the session's bus address set (or unset) for the time of it.
+class TBusAddress
+{
+public:
+    explicit TBusAddress(const QByteArray &address)
+        : m_address(qgetenv("DBUS_SESSION_BUS_ADDRESS")), m_runtime(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        if (address.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+    }
+    ~TBusAddress()
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+    }
+
+private:
+    TTestDir m_dir;
+    QByteArray m_address;
+    QByteArray m_runtime;
+};
+
+TEST(KeychainPasswordStore, NoStoreInTheSessionIsFoundOutAtOnce)
+{
+    TTestDir dir;
+    // A session bus of the test's own with no secret service on it, where one can be run.
+    QProcess bus;
+    QByteArray busAddress;
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (!daemon.isEmpty()) {
+        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                           QStringLiteral("--address=unix:path=") + dir.file(QStringLiteral("bus"))});
+        if (bus.waitForStarted() && bus.waitForReadyRead(5000))
+            busAddress = bus.readLine().trimmed();
+    }
+    const auto stopBus = qScopeGuard([&] {
+        bus.kill();
+        bus.waitForFinished(5000);
+    });
+    struct Case
+    {
+        const char *name;
+        QByteArray address;
+    };
+    QList<Case> cases{{"no bus address", QByteArray()},
+                      {"a bus address nobody listens on", "unix:path=" + QFile::encodeName(dir.file(QStringLiteral("nikt")))}};
+    if (!busAddress.isEmpty())
+        cases.append({"a bus without a secret service", busAddress});
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases.at(i);
+        SCOPED_TRACE(c.name);
+        TBusAddress session(c.address);
+        TKeychainPasswordStore store(30000);
+        QElapsedTimer timer;
+        timer.start();
+        QString password = QStringLiteral("bez zmian");
+        EXPECT_EQ(store.read(QStringLiteral("klucz"), password), IPasswordStore::Unavailable);
+        EXPECT_EQ(password, QStringLiteral("bez zmian"));
+        EXPECT_FALSE(store.write(QStringLiteral("klucz"), QStringLiteral("tajne")));
+        // Far below the 30 s the store would be waited for once it is asked.
+        EXPECT_LT(timer.elapsed(), 5000);
+
+        // The configuration then keeps the password in its file, for the owner alone.
+        SetPasswordStore(&store);
+        const auto unset = qScopeGuard([] { SetPasswordStore(nullptr); });
+        const QString file = dir.file(QStringLiteral("%1/registry.ini").arg(i));
+        TVarkoConfig config(nullptr, file);
+        config.setDatabasePassword(QStringLiteral("tajne"));
+        ASSERT_TRUE(config.Save());
+        EXPECT_EQ(TVarkoConfig(nullptr, file).DatabasePassword(), QStringLiteral("tajne"));
+        EXPECT_EQ(FileMode(file), 0600);
+    }
+}
+
+} // namespace
