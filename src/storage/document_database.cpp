@@ -205,7 +205,7 @@ void postColumns(const QSqlDatabase &db, const TPostedColumns &c)
     if (!post.exec())
         throw EDatabaseError(engineText(post.lastError()));
     if (update && post.numRowsAffected() == 0)
-        throw EDatabaseError(QStringLiteral("document no longer stored"));
+        throw EDatabaseError(QStringLiteral("Dokumentu nie ma już w bazie danych: usunął go w międzyczasie inny użytkownik."));
     post.finish();
 }
 
@@ -564,7 +564,7 @@ bool TFormsDatabase::SaveDocument(IDocumentForm *form, bool append)
             columns = columnsOfForm(*form, generator.value(0).toInt(), Today(), QString());
         } else {
             if (oldID == 0)
-                throw EDatabaseError(QStringLiteral("no current row"));
+                throw EDatabaseError(QStringLiteral("Na liście nie wybrano dokumentu."));
             // An edit keeps the row's date and note.
             const TFormRow row = m_dataSet.current();
             columns = columnsOfForm(*form, oldID, dateValue(row.EditDate), row.ShortComment);
@@ -801,7 +801,7 @@ bool TFormsDatabase::DeleteDocument()
     try {
         const int id = m_dataSet.currentID();
         if (id == 0)
-            throw EDatabaseError(QStringLiteral("no current row"));
+            throw EDatabaseError(QStringLiteral("Na liście nie wybrano dokumentu."));
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         beginTransaction(db);
         QSqlQuery query(db);
@@ -851,7 +851,7 @@ void TFormsDatabase::SetShortComment(const QString &text)
         beginTransaction(db);
         TFormTexts texts;
         if (!m_dataSet.readTexts(row.ID, texts))
-            throw EDatabaseError(QStringLiteral("document no longer stored"));
+            throw EDatabaseError(QStringLiteral("Dokumentu nie ma już w bazie danych: usunął go w międzyczasie inny użytkownik."));
         postColumns(db, columnsOfRow(row, texts, text));
         m_postedID = row.ID;
         commitPending(false);

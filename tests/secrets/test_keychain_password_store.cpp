@@ -7,6 +7,8 @@
 
 #include "test_support.h"
 
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -92,6 +94,57 @@ TEST(KeychainPasswordStore, NoStoreInTheSessionIsFoundOutAtOnce)
         EXPECT_EQ(TVarkoConfig(nullptr, file).DatabasePassword(), QStringLiteral("tajne"));
         EXPECT_EQ(FileMode(file), 0600);
     }
+}
+
+// A secret service that takes every call and never answers, as a hung one would.
+class TSilentService : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return QString(); }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    {
+        ++m_calls;
+        return true;
+    }
+    int m_calls = 0;
+};
+
+TEST(KeychainPasswordStore, AStoreThatDoesNotAnswerIsWaitedForOnlySoLong)
+{
+    TTestDir dir;
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon here";
+    QProcess bus;
+    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                       QStringLiteral("--address=unix:path=") + dir.file(QStringLiteral("bus"))});
+    ASSERT_TRUE(bus.waitForStarted());
+    ASSERT_TRUE(bus.waitForReadyRead(5000));
+    const QByteArray address = bus.readLine().trimmed();
+    const auto stopBus = qScopeGuard([&] {
+        QDBusConnection::disconnectFromBus(QStringLiteral("silent-secrets"));
+        bus.kill();
+        bus.waitForFinished(5000);
+    });
+    TSilentService silent;
+    {
+        QDBusConnection service = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("silent-secrets"));
+        ASSERT_TRUE(service.isConnected());
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.secrets")));
+        ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/"), &silent, QDBusConnection::SubPath));
+    }
+
+    TBusAddress session(address);
+    TKeychainPasswordStore store(1500);
+    EXPECT_TRUE(store.reachable());
+    QElapsedTimer timer;
+    timer.start();
+    QString password = QStringLiteral("bez zmian");
+    EXPECT_EQ(store.read(QStringLiteral("klucz"), password), IPasswordStore::Unavailable);
+    EXPECT_EQ(password, QStringLiteral("bez zmian"));
+    EXPECT_FALSE(store.write(QStringLiteral("klucz"), QStringLiteral("tajne")));
+    // Two waits of 1.5 s, not the bus's own 25 s each.
+    EXPECT_LT(timer.elapsed(), 8000);
 }
 
 } // namespace
