@@ -44,23 +44,50 @@ private:
     QByteArray m_runtime;
 };
 
+// A session bus of the test's own (no address when dbus-daemon is missing), ended with it.
+class TPrivateBus
+{
+public:
+    explicit TPrivateBus(const TTestDir &dir)
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                                QStringLiteral("--address=unix:path=") + dir.file(QStringLiteral("bus"))});
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(5000))
+            m_address = m_daemon.readLine().trimmed();
+    }
+    ~TPrivateBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+    QByteArray address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QByteArray m_address;
+};
+
+// Reading and writing both give up within ms, the password untouched.
+void expectUnavailableWithin(TKeychainPasswordStore &store, qint64 ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QString password = QStringLiteral("bez zmian");
+    EXPECT_EQ(store.read(QStringLiteral("klucz"), password), IPasswordStore::Unavailable);
+    EXPECT_EQ(password, QStringLiteral("bez zmian"));
+    EXPECT_FALSE(store.write(QStringLiteral("klucz"), QStringLiteral("tajne")));
+    EXPECT_LT(timer.elapsed(), ms);
+}
+
 TEST(KeychainPasswordStore, NoStoreInTheSessionIsFoundOutAtOnce)
 {
     TTestDir dir;
     // A session bus of the test's own with no secret service on it, where one can be run.
-    QProcess bus;
-    QByteArray busAddress;
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (!daemon.isEmpty()) {
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
-                           QStringLiteral("--address=unix:path=") + dir.file(QStringLiteral("bus"))});
-        if (bus.waitForStarted() && bus.waitForReadyRead(5000))
-            busAddress = bus.readLine().trimmed();
-    }
-    const auto stopBus = qScopeGuard([&] {
-        bus.kill();
-        bus.waitForFinished(5000);
-    });
+    const TPrivateBus bus(dir);
+    const QByteArray busAddress = bus.address();
     struct Case
     {
         const char *name;
@@ -75,14 +102,8 @@ TEST(KeychainPasswordStore, NoStoreInTheSessionIsFoundOutAtOnce)
         SCOPED_TRACE(c.name);
         TBusAddress session(c.address);
         TKeychainPasswordStore store(30000);
-        QElapsedTimer timer;
-        timer.start();
-        QString password = QStringLiteral("bez zmian");
-        EXPECT_EQ(store.read(QStringLiteral("klucz"), password), IPasswordStore::Unavailable);
-        EXPECT_EQ(password, QStringLiteral("bez zmian"));
-        EXPECT_FALSE(store.write(QStringLiteral("klucz"), QStringLiteral("tajne")));
         // Far below the 30 s the store would be waited for once it is asked.
-        EXPECT_LT(timer.elapsed(), 5000);
+        expectUnavailableWithin(store, 5000);
 
         // The configuration then keeps the password in its file, for the owner alone.
         SetPasswordStore(&store);
@@ -112,21 +133,13 @@ public:
 TEST(KeychainPasswordStore, AStoreThatDoesNotAnswerIsWaitedForOnlySoLong)
 {
     TTestDir dir;
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    const TPrivateBus bus(dir);
+    const QByteArray address = bus.address();
+    if (address.isEmpty())
         GTEST_SKIP() << "no dbus-daemon here";
-    QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
-                       QStringLiteral("--address=unix:path=") + dir.file(QStringLiteral("bus"))});
-    ASSERT_TRUE(bus.waitForStarted());
-    ASSERT_TRUE(bus.waitForReadyRead(5000));
-    const QByteArray address = bus.readLine().trimmed();
-    const auto stopBus = qScopeGuard([&] {
-        QDBusConnection::disconnectFromBus(QStringLiteral("silent-secrets"));
-        bus.kill();
-        bus.waitForFinished(5000);
-    });
     TSilentService silent;
+    // Off the bus before the object goes.
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("silent-secrets")); });
     {
         QDBusConnection service = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("silent-secrets"));
         ASSERT_TRUE(service.isConnected());
@@ -137,14 +150,8 @@ TEST(KeychainPasswordStore, AStoreThatDoesNotAnswerIsWaitedForOnlySoLong)
     TBusAddress session(address);
     TKeychainPasswordStore store(1500);
     EXPECT_TRUE(store.reachable());
-    QElapsedTimer timer;
-    timer.start();
-    QString password = QStringLiteral("bez zmian");
-    EXPECT_EQ(store.read(QStringLiteral("klucz"), password), IPasswordStore::Unavailable);
-    EXPECT_EQ(password, QStringLiteral("bez zmian"));
-    EXPECT_FALSE(store.write(QStringLiteral("klucz"), QStringLiteral("tajne")));
-    // Two waits of 1.5 s, not the bus's own 25 s each.
-    EXPECT_LT(timer.elapsed(), 8000);
+    // Two waits of 1.5 s at most, not the bus's own 25 s each.
+    expectUnavailableWithin(store, 8000);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +91,32 @@ public:
 
     TTestDir m_dir;
     TFirebirdTestServer m_server;
+};
+
+// papyra-cli's configuration on a workstation of the office, as "Konfiguracja programu"
+// stores it, for as long as the object lives.
+class TWorkstationConfig
+{
+public:
+    TWorkstationConfig(const TOffice &office, const QString &user, const QString &password)
+        : m_before(qgetenv("PAPYRA_CONFIG_DIR"))
+    {
+        qputenv("PAPYRA_CONFIG_DIR", m_dir.path().toUtf8());
+        TVarkoConfig config(nullptr, m_dir.file(QStringLiteral("registry.ini")));
+        config.setServerName(office.m_server.serverName());
+        config.setDatabasePath(office.dataDir());
+        config.setDatabaseUser(user);
+        config.setDatabasePassword(password);
+        m_saved = config.Save();
+    }
+    ~TWorkstationConfig() { qputenv("PAPYRA_CONFIG_DIR", m_before); }
+    bool saved() const { return m_saved; }
+    QString dir() const { return m_dir.path(); }
+
+private:
+    TTestDir m_dir;
+    QByteArray m_before;
+    bool m_saved = false;
 };
 
 #define REQUIRE_SERVER(office)                                                                                          \
@@ -249,16 +274,8 @@ TEST(OfficeServer, AMissingRightIsNamedInPolish)
     }
     {
         // papyra-cli as the same user: the same message, for db add as for db list.
-        TTestDir configDir;
-        const QByteArray before = qgetenv("PAPYRA_CONFIG_DIR");
-        const auto restore = qScopeGuard([&] { qputenv("PAPYRA_CONFIG_DIR", before); });
-        qputenv("PAPYRA_CONFIG_DIR", configDir.path().toUtf8());
-        TVarkoConfig config(nullptr, configDir.file(QStringLiteral("registry.ini")));
-        config.setServerName(office.m_server.serverName());
-        config.setDatabasePath(office.dataDir());
-        config.setDatabaseUser(QStringLiteral("nikt"));
-        config.setDatabasePassword(QStringLiteral("nikt1"));
-        ASSERT_TRUE(config.Save());
+        const TWorkstationConfig workstation(office, QStringLiteral("nikt"), QStringLiteral("nikt1"));
+        ASSERT_TRUE(workstation.saved());
         for (const QStringList &args :
              {QStringList{QStringLiteral("db"), QStringLiteral("add"), QStringLiteral("firma.gdb"), QStringLiteral("--form-id"),
                           QStringLiteral("{F-1}"), QStringLiteral("--category"), QStringLiteral("PIT")},
@@ -311,19 +328,8 @@ TEST(OfficeServer, CliWorksOnTheConfiguredServer)
     const TScriptRun setUp = office.runScript(office.serverOptions() << QStringLiteral("anna"));
     ASSERT_EQ(setUp.status, 0) << setUp.output.toStdString();
 
-    // The workstation's configuration as "Konfiguracja programu" stores it.
-    TTestDir configDir;
-    const QByteArray before = qgetenv("PAPYRA_CONFIG_DIR");
-    const auto restore = qScopeGuard([&] { qputenv("PAPYRA_CONFIG_DIR", before); });
-    qputenv("PAPYRA_CONFIG_DIR", configDir.path().toUtf8());
-    {
-        TVarkoConfig config(nullptr, configDir.file(QStringLiteral("registry.ini")));
-        config.setServerName(office.m_server.serverName());
-        config.setDatabasePath(office.dataDir());
-        config.setDatabaseUser(QStringLiteral("anna"));
-        config.setDatabasePassword(office.passwordOf(QStringLiteral("anna")));
-        ASSERT_TRUE(config.Save());
-    }
+    const TWorkstationConfig workstation(office, QStringLiteral("anna"), office.passwordOf(QStringLiteral("anna")));
+    ASSERT_TRUE(workstation.saved());
 
     // A bare name is the configured server's database in the configured folder, as in the
     // program; a full path on that server works too.
@@ -331,7 +337,7 @@ TEST(OfficeServer, CliWorksOnTheConfiguredServer)
                                       QStringLiteral("--form-id"), QStringLiteral("{F-1}"), QStringLiteral("--category"),
                                       QStringLiteral("PIT"), QStringLiteral("--description1"), U("z wiersza poleceń")});
     ASSERT_EQ(add.status, 0) << add.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(configDir.file(QStringLiteral("firma.gdb"))));
+    EXPECT_FALSE(QFileInfo::exists(workstation.dir() + QStringLiteral("firma.gdb")));
     const TCliRun list = RunPapyraCli({QStringLiteral("db"), QStringLiteral("list"), office.database()});
     ASSERT_EQ(list.status, 0) << list.err.toStdString();
     EXPECT_TRUE(list.out.contains(U("z wiersza poleceń"))) << list.out.toStdString();
