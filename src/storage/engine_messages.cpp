@@ -1,5 +1,6 @@
 #include "engine_messages.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -14,20 +15,16 @@ const QRegularExpression &missingRight()
 
 QString rightName(const QString &right)
 {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("SELECT"), QStringLiteral("odczytu (SELECT)")},
+        {QStringLiteral("INSERT"), QStringLiteral("dopisywania (INSERT)")},
+        {QStringLiteral("UPDATE"), QStringLiteral("zmiany (UPDATE)")},
+        {QStringLiteral("DELETE"), QStringLiteral("usuwania (DELETE)")},
+        {QStringLiteral("USAGE"), QStringLiteral("użycia (USAGE)")},
+        {QStringLiteral("EXECUTE"), QStringLiteral("wykonania (EXECUTE)")},
+    };
     const QString r = right.toUpper();
-    if (r == QLatin1String("SELECT"))
-        return QStringLiteral("odczytu (SELECT)");
-    if (r == QLatin1String("INSERT"))
-        return QStringLiteral("dopisywania (INSERT)");
-    if (r == QLatin1String("UPDATE"))
-        return QStringLiteral("zmiany (UPDATE)");
-    if (r == QLatin1String("DELETE"))
-        return QStringLiteral("usuwania (DELETE)");
-    if (r == QLatin1String("USAGE"))
-        return QStringLiteral("użycia (USAGE)");
-    if (r == QLatin1String("EXECUTE"))
-        return QStringLiteral("wykonania (EXECUTE)");
-    return r;
+    return names.value(r, r);
 }
 
 QString objectName(const QString &kind, const QString &name)
@@ -90,7 +87,9 @@ QString DescribeEngineText(const QString &engineText)
                             "connection refused", "connection rejected"}))
         return QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane: serwer przestał działać albo "
                               "sieć jest niedostępna. Spróbuj ponownie, gdy serwer znów będzie dostępny.");
-    if (containsAny(lower, {"database shutdown", "shutdown in progress", "database is shut down"}))
+    // "database /srv/firma.gdb shutdown": the administrator shut it down (a broken
+    // connection, "connection shutdown", was told above).
+    if (containsAny(lower, {"shutdown", "shut down"}))
         return QStringLiteral("Baza danych na serwerze została wyłączona przez administratora.");
     if (containsAny(lower, {"lock conflict", "deadlock", "update conflicts with concurrent update"}))
         return QStringLiteral("Inny użytkownik zmienia w tej chwili te same dane. Spróbuj ponownie za chwilę.");
