@@ -112,8 +112,11 @@ bool TVarkoConfig::Save()
     // The password goes to the secret store when it takes it, and then not into the file;
     // otherwise into the file with the rest, in the same replace.
     IPasswordStore *store = PasswordStore();
-    const bool inStore = store && store->write(passwordKey(), m_databasePassword);
-    m_saver->setExcludedProperties(inStore ? QStringList{kPasswordValue} : QStringList());
+    // A store that did not answer at the start may hold the real password: the default
+    // shown meanwhile must not be written over it, unless the user typed a new one.
+    const bool unknown = !m_passwordKnown && m_databasePassword == m_passwordAsLoaded;
+    const bool inStore = !unknown && store && store->write(passwordKey(), m_databasePassword);
+    m_saver->setExcludedProperties(inStore || unknown ? QStringList{kPasswordValue} : QStringList());
     const bool saved = m_saver->SaveToRegistry();
     m_saver->setExcludedProperties({});
     const QString file = storeFile();
@@ -147,6 +150,8 @@ void TVarkoConfig::loadPassword()
     IPasswordStore *store = PasswordStore();
     QString stored;
     const IPasswordStore::TReadResult result = store ? store->read(passwordKey(), stored) : IPasswordStore::Unavailable;
+    m_passwordKnown = result != IPasswordStore::Unavailable || !store || fileHasIt;
+    m_passwordAsLoaded = fileHasIt ? inFile : m_databasePassword;
     if (result == IPasswordStore::Found) {
         m_databasePassword = stored;
         // What an older version left in the file goes now that the store holds it.

@@ -96,6 +96,10 @@ private:
     QString m_serverName;
     QString m_databaseUser;
     QString m_databasePassword;
+    // False when a secret store was set but did not answer at the last load and the file
+    // had no password: the one in memory is then a default, not the user's.
+    bool m_passwordKnown = true;
+    QString m_passwordAsLoaded;
     bool m_useLDGZX = false;
     int m_sortBy = 0;
     bool m_databaseCommon = true;

@@ -150,4 +150,39 @@ TEST(DatabasePassword, WithoutAStoreTheFileHoldsItForTheOwnerAlone)
     }
 }
 
+TEST(DatabasePassword, AStoreThatDidNotAnswerAtTheStartKeepsItsPassword)
+{
+    TTestDir dir;
+    const QString store = dir.file(QStringLiteral("Zelto/registry.ini"));
+    TFakePasswordStore secrets(true);
+    {
+        TVarkoConfig config(nullptr, store);
+        config.setDatabasePassword(kSecret);
+        ASSERT_TRUE(config.Save());
+    }
+    // A start while the store does not answer (a locked keyring nobody unlocked in time):
+    // the program runs with the default, and closing it must not put that in place of
+    // the real password, neither in the store nor in the file.
+    secrets.m_running = false;
+    {
+        TVarkoConfig config(nullptr, store);
+        EXPECT_EQ(config.DatabasePassword(), QStringLiteral("bluecrane"));
+        secrets.m_running = true;
+        ASSERT_TRUE(config.Save());
+    }
+    EXPECT_EQ(secrets.m_secrets.first(), kSecret);
+    EXPECT_FALSE(fileBytes(store).contains("DatabasePassword")) << fileBytes(store).toStdString();
+    EXPECT_EQ(TVarkoConfig(nullptr, store).DatabasePassword(), kSecret);
+
+    // A password the user typed in such a run is theirs, and is kept.
+    secrets.m_running = false;
+    {
+        TVarkoConfig config(nullptr, store);
+        config.setDatabasePassword(QStringLiteral("nowe"));
+        secrets.m_running = true;
+        ASSERT_TRUE(config.Save());
+    }
+    EXPECT_EQ(secrets.m_secrets.first(), QStringLiteral("nowe"));
+}
+
 } // namespace
