@@ -12,6 +12,9 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${PAPYRA_INSTALL_DATADIR
         PATTERN "empty.sql" EXCLUDE)
 # The empty document database is made at build time.
 install(FILES ${PAPYRA_APPDIR}/empty.gdb DESTINATION ${PAPYRA_INSTALL_DATADIR})
+# The office server's set-up (docs/office.md), run by the administrator on the server.
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/office-server DESTINATION ${PAPYRA_INSTALL_DATADIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/office.md DESTINATION ${PAPYRA_INSTALL_DATADIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/papyra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/papyra.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

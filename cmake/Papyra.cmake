@@ -52,7 +52,7 @@ function(papyra_add_test name)
   set(run_dir ${CMAKE_BINARY_DIR}/tests/run/${name})
   file(MAKE_DIRECTORY ${run_dir}/cache ${run_dir}/firebird-lock)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PAPYRA_APPDIR=${PAPYRA_APPDIR};PAPYRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CACHE_HOME=${run_dir}/cache;FIREBIRD_LOCK=${run_dir}/firebird-lock;PAPYRA_TEST_RUN_DIR=${run_dir}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PAPYRA_PASSWORD_STORE=file;PAPYRA_APPDIR=${PAPYRA_APPDIR};PAPYRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CACHE_HOME=${run_dir}/cache;FIREBIRD_LOCK=${run_dir}/firebird-lock;PAPYRA_TEST_RUN_DIR=${run_dir}"
     TIMEOUT 300)
 endfunction()
 

@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "secrets/keychain_password_store.h"
+
 #include "built_in_forms.h"
 #include "database_link.h"
 #include "error_log.h"
@@ -66,6 +68,8 @@ int RunPapyra(int argc, char **argv)
     // Form layouts and print scripts name Windows fonts; their metric twins stand in.
     InstallFormFontSubstitutions();
     SetTestMode(SwitchPresent(QStringLiteral("/TESTMODE")));
+    // The database password lives in the desktop's secret store where one runs.
+    UseDesktopPasswordStore();
     TVarkoConfig config;
     SetVarkoConfig(&config);
     // The stored ledger mode never takes effect: the switch decides at every start.

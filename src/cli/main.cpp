@@ -3,6 +3,7 @@
 #include "command_registry.h"
 
 #include "common/app_paths.h"
+#include "secrets/keychain_password_store.h"
 
 #include <QApplication>
 
@@ -57,6 +58,8 @@ int main(int argc, char **argv)
         application = std::make_unique<QGuiApplication>(argc, argv);
     QGuiApplication &app = *application;
     InitAppPaths();
+    // The database password is read as the program reads it.
+    UseDesktopPasswordStore();
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);

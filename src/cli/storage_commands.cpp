@@ -18,12 +18,12 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral("db create|add|list|query|show FILE ...");
+const QString kUsage = QStringLiteral("db create|add|list|sql|show FILE ...");
 const QString kAddUsage = QStringLiteral(
     "db add FILE --form-id ID --category CAT [--title T] [--description1 D] [--description2 D] "
     "[--description3 D] [--company CODE] [--date dd.mm.yyyy] [--values FILE]");
 const QString kListUsage = QStringLiteral(
-    "db list|query FILE [--form-id ID] [--category CAT] [--search TEXT] [--from dd.mm.yyyy] [--to dd.mm.yyyy] "
+    "db list|sql FILE [--form-id ID] [--category CAT] [--search TEXT] [--from dd.mm.yyyy] [--to dd.mm.yyyy] "
     "[--company CODE] [--all-companies] [--sort 0|1|2]");
 
 // "--name value" pairs and bare flags; false on anything unknown or a missing value.
@@ -43,17 +43,34 @@ bool parseOptions(const QStringList &args, const QStringList &valued, const QStr
     return true;
 }
 
-// "host:file" or "host/port:file" reaches a Firebird server; anything else is a local file.
-void pointAt(TFormsDatabase &db, const QString &file)
+// Where a database argument leads, as the program would go there: "host:file" or
+// "host/port:file" reaches that Firebird server; otherwise the configuration's ServerName,
+// when set, is the server, and a bare file name is taken in its DatabasePath there; without
+// a server the argument is a local file.
+struct TDatabaseTarget
+{
+    QString server; // empty: a local file
+    QString file;
+};
+
+TDatabaseTarget targetOf(const QString &argument, const TVarkoConfig &config)
 {
     static const QRegularExpression server(QStringLiteral("^([^/:]+(/\\d+)?):(.+)$"));
-    const QRegularExpressionMatch m = server.match(file);
-    if (m.hasMatch() && m.captured(1).size() > 1) {
-        db.setServerName(m.captured(1));
-        db.setDatabaseFile(m.captured(3));
-    } else {
-        db.setDatabaseFile(QFileInfo(ResolvePath(file)).absoluteFilePath());
+    const QRegularExpressionMatch m = server.match(argument);
+    if (m.hasMatch() && m.captured(1).size() > 1)
+        return {m.captured(1), m.captured(3)};
+    if (!config.ServerName().trimmed().isEmpty()) {
+        const bool bare = !argument.contains(u'/') && !argument.contains(u'\\');
+        return {config.ServerName().trimmed(), bare ? IncludeTrailingBackslash(config.DatabasePath()) + argument : argument};
     }
+    return {QString(), QFileInfo(ResolvePath(argument)).absoluteFilePath()};
+}
+
+void pointAt(TFormsDatabase &db, const QString &argument, const TVarkoConfig &config)
+{
+    const TDatabaseTarget target = targetOf(argument, config);
+    db.setServerName(target.server);
+    db.setDatabaseFile(target.file);
 }
 
 bool openDatabase(TCliContext &c, TFormsDatabase &db)
@@ -75,11 +92,23 @@ bool dateOption(const QHash<QString, QString> &options, const QString &name, QDa
     return date.isValid();
 }
 
-int runCreate(TCliContext &c, const QStringList &args)
+int runCreate(TCliContext &c, const QStringList &args, const TVarkoConfig &config)
 {
     if (args.size() != 1)
         return CliUsageError(c, QStringLiteral("db create FILE"));
-    const QString file = ResolvePath(args[0]);
+    const TDatabaseTarget target = targetOf(args[0], config);
+    if (!target.server.isEmpty()) {
+        // The file would belong to the server, which alone may write where it keeps its
+        // databases, and the users of the office need their rights on it.
+        c.err << "papyra-cli: "
+              << QStringLiteral("Bazy danych „%1” na serwerze %2 nie można utworzyć ze stanowiska: bazę na serwerze "
+                                "tworzy administrator na samym serwerze poleceniem scripts/office-server, które "
+                                "nadaje też użytkownikom biura prawa do niej (zob. docs/office.md).")
+                     .arg(target.file, target.server)
+              << Qt::endl;
+        return 1;
+    }
+    const QString file = target.file;
     if (QFileInfo::exists(file)) {
         c.err << "papyra-cli: " << file << " already exists" << Qt::endl;
         return 1;
@@ -120,7 +149,7 @@ int runAdd(TCliContext &c, const QStringList &args, TVarkoConfig &config)
     }
 
     TFormsDatabase db(nullptr, &config);
-    pointAt(db, args[0]);
+    pointAt(db, args[0], config);
     if (!openDatabase(c, db))
         return 1;
     // A new document is dated today; --date stands in for today.
@@ -183,7 +212,7 @@ int runList(TCliContext &c, const QStringList &args, TVarkoConfig &config, bool 
             c.out << line << '\n';
         return 0;
     }
-    pointAt(db, args[0]);
+    pointAt(db, args[0], config);
     if (!openDatabase(c, db))
         return 1;
     try {
@@ -208,7 +237,7 @@ int runShow(TCliContext &c, const QStringList &args, TVarkoConfig &config)
     if (!ok)
         return CliUsageError(c, QStringLiteral("db show FILE ID"));
     TFormsDatabase db(nullptr, &config);
-    pointAt(db, args[0]);
+    pointAt(db, args[0], config);
     if (!openDatabase(c, db))
         return 1;
     TFormTexts texts;
@@ -228,22 +257,25 @@ int runDb(TCliContext &c)
         return CliUsageError(c, kUsage);
     const QString verb = c.args[0];
     const QStringList args = c.args.mid(1);
-    if (verb == QLatin1String("create"))
-        return runCreate(c, args);
-    // The user's login settings apply; the rest of the configuration is set per command.
+    // The user's server and login settings apply; the rest of the configuration is set
+    // per command.
     TVarkoConfig config;
+    if (verb == QLatin1String("create"))
+        return runCreate(c, args, config);
     if (verb == QLatin1String("add"))
         return runAdd(c, args, config);
     if (verb == QLatin1String("list"))
         return runList(c, args, config, false);
-    if (verb == QLatin1String("query"))
+    // "query" is the older name of "sql".
+    if (verb == QLatin1String("sql") || verb == QLatin1String("query"))
         return runList(c, args, config, true);
     if (verb == QLatin1String("show"))
         return runShow(c, args, config);
     return CliUsageError(c, kUsage);
 }
 
-const TCliRegistrar db({QStringLiteral("db"), kUsage, QStringLiteral("the document database (create, add, list, query, show)"),
+const TCliRegistrar db({QStringLiteral("db"), kUsage, QStringLiteral("the document database (create, add, list, show; sql prints the list query without running it); "
+                                       "FILE is host:path, or on the configured ServerName"),
                         runDb});
 
 } // namespace

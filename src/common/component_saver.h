@@ -33,6 +33,7 @@ public:
 
     // The registry store file; empty means the user's "registry.ini".
     void setStoreFile(const QString &file) { m_storeFile = file; }
+    QString storeFile() const { return m_storeFile; }
 
     bool SaveToRegistry();
     bool LoadFromRegistry();

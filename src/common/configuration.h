@@ -78,6 +78,13 @@ public:
 
 private:
     void applyEmptyDefaults();
+    QString storeFile() const;
+    // The key of the password in the secret store.
+    QString passwordKey() const;
+    // The password lives in the secret store when one answers, else in the settings file
+    // (see password_store.h); a password an older version left in the file moves to the
+    // store as soon as the store takes it.
+    void loadPassword();
 
     TComponentSaver *m_saver = nullptr;
     QString m_ldgPath;
@@ -89,6 +96,10 @@ private:
     QString m_serverName;
     QString m_databaseUser;
     QString m_databasePassword;
+    // False when a secret store was set but did not answer at the last load and the file
+    // had no password: the one in memory is then a default, not the user's.
+    bool m_passwordKnown = true;
+    QString m_passwordAsLoaded;
     bool m_useLDGZX = false;
     int m_sortBy = 0;
     bool m_databaseCommon = true;

@@ -43,3 +43,15 @@ bool MakePrivateFile(const QString &file)
     ::close(fd);
     return ok;
 }
+
+bool RestrictDirectoryToOwner(const QString &dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    struct stat st{};
+    // lstat: a link is not followed to change the mode of whatever it points at.
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) == 0)
+        return true;
+    return ::chmod(path.constData(), st.st_mode & 0700) == 0;
+}

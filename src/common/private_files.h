@@ -15,3 +15,7 @@ bool MakePrivateDirectory(const QString &dir);
 // truncates): a missing file is created empty with 0600, an existing regular file is set
 // to 0600. Anything but a regular file is left alone. False when it cannot be done.
 bool MakePrivateFile(const QString &file);
+// Takes group and other rights off a folder of the user's own that holds a credential
+// (folders an older version made 0755). A folder of another owner is left alone. True when
+// the folder is the owner's alone afterwards.
+bool RestrictDirectoryToOwner(const QString &dir);

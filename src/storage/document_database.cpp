@@ -3,6 +3,7 @@
 #include "import/importer_initialization.h"
 
 #include "storage/document_change_watch.h"
+#include "storage/engine_messages.h"
 #include "storage/firebird_environment.h"
 
 #include "common/app_paths.h"
@@ -70,22 +71,14 @@ QVariant textValue(const QString &text, int width = 0)
     return value;
 }
 
-// A row another transaction holds: the engine's words for it.
-bool IsLockConflict(const QString &engineWords)
-{
-    const QString lower = engineWords.toLower();
-    return lower.contains(QLatin1String("lock conflict")) || lower.contains(QLatin1String("deadlock"))
-           || lower.contains(QLatin1String("update conflicts with concurrent update"));
-}
-
 // How long a save waits for another save of the same document to end: 2 s in all.
 constexpr int kLockedTries = 20;
 constexpr int kLockedWaitMs = 100;
 
+// What the engine said, as a Polish sentence with the reason.
 QString engineText(const QSqlError &error)
 {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
+    return DescribeEngineError(error);
 }
 
 bool hasDirectoryPart(const QString &file)
@@ -220,7 +213,7 @@ void postColumns(const QSqlDatabase &db, const TPostedColumns &c)
     if (!post.exec())
         throw EDatabaseError(engineText(post.lastError()));
     if (update && post.numRowsAffected() == 0)
-        throw EDatabaseError(QStringLiteral("document no longer stored"));
+        throw EDatabaseError(QStringLiteral("Dokumentu nie ma już w bazie danych: usunął go w międzyczasie inny użytkownik."));
     post.finish();
 }
 
@@ -582,7 +575,7 @@ bool TFormsDatabase::SaveDocument(IDocumentForm *form, bool append)
             columns = columnsOfForm(*form, generator.value(0).toInt(), Today(), QString());
         } else {
             if (oldID == 0)
-                throw EDatabaseError(QStringLiteral("no current row"));
+                throw EDatabaseError(QStringLiteral("Na liście nie wybrano dokumentu."));
             // An edit keeps the row's date and note.
             const TFormRow row = m_dataSet.current();
             columns = columnsOfForm(*form, oldID, dateValue(row.EditDate), row.ShortComment);
@@ -593,6 +586,12 @@ bool TFormsDatabase::SaveDocument(IDocumentForm *form, bool append)
         m_postedID = columns.ID;
         // Commit followed by Refresh; the list is opened once, by the refresh.
         commitPending(false);
+    } catch (const EDatabaseError &e) {
+        // The reason goes with it: a right missing on the server is the administrator's to
+        // mend, a broken connection the user's to wait out.
+        rollbackPending();
+        setPendingError(kSaveError + QStringLiteral("\r\n") + e.message());
+        return false;
     } catch (...) {
         rollbackPending();
         setPendingError(kSaveError);
@@ -854,7 +853,7 @@ bool TFormsDatabase::DeleteDocument()
     try {
         const int id = m_dataSet.currentID();
         if (id == 0)
-            throw EDatabaseError(QStringLiteral("no current row"));
+            throw EDatabaseError(QStringLiteral("Na liście nie wybrano dokumentu."));
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         beginTransaction(db);
         QSqlQuery query(db);
@@ -904,7 +903,7 @@ void TFormsDatabase::SetShortComment(const QString &text)
         beginTransaction(db);
         TFormTexts texts;
         if (!m_dataSet.readTexts(row.ID, texts))
-            throw EDatabaseError(QStringLiteral("document no longer stored"));
+            throw EDatabaseError(QStringLiteral("Dokumentu nie ma już w bazie danych: usunął go w międzyczasie inny użytkownik."));
         postColumns(db, columnsOfRow(row, texts, text));
         m_postedID = row.ID;
         commitPending(false);

@@ -1,5 +1,7 @@
 #include "document_dataset.h"
 
+#include "engine_messages.h"
+
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,12 +15,6 @@ namespace {
 const QString kListColumns = QStringLiteral(
     "ID, COMPANYCODE, EDITDATE, CATEGORY, TITLE, SHORTTITLE, DESCRIPTION1, DESCRIPTION2, DESCRIPTION3, FORMID, "
     "SHORTCOMMENT");
-
-QString engineText(const QSqlError &error)
-{
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
-}
 
 // The connection decodes text blobs as UTF-8 bytes.
 QString blobText(const QVariant &value)
@@ -67,7 +63,7 @@ void TFormsDataSet::open(const QStringList &statementLines)
     auto cursor = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
     cursor->setForwardOnly(true);
     if (!cursor->exec(keys))
-        throw EDatabaseError(QStringLiteral("Błąd zapytania o listę dokumentów:\n") + engineText(cursor->lastError()));
+        throw EDatabaseError(DescribeStatementError(QStringLiteral("Błąd zapytania o listę dokumentów:"), cursor->lastError()));
     m_cursor = std::move(cursor);
     m_count = -1;
     m_open = true;

@@ -35,6 +35,10 @@ installed_checks() {
   check "$label: catalogue, layouts, scripts and the empty database in share/papyra" \
     test -f "$root/usr/share/papyra/forms.xml" -a -f "$root/usr/share/papyra/empty.gdb" \
          -a -f "$root/usr/share/papyra/Forms/zestawienie_vat.xml" -a -f "$root/usr/share/papyra/Druki/demo_rachunek.scr"
+  # The server's set-up finds the template beside itself.
+  check "$label: office-server beside the empty database, with its guide" \
+    test -x "$root/usr/share/papyra/office-server" -a -f "$root/usr/share/papyra/office.md"
+  check "$label: office-server --help" bash -c "'$root/usr/share/papyra/office-server' --help | grep -q -- '--no-system'"
   check "$label: desktop entry and icon" \
     test -f "$root/usr/share/applications/papyra.desktop" -a -f "$root/usr/share/icons/hicolor/scalable/apps/papyra.svg"
   check "$label: papyra-cli --help" bash -c "'$cli' --help | grep -q '^Subcommands:'"

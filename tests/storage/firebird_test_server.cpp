@@ -107,7 +107,7 @@ TFirebirdTestServer::~TFirebirdTestServer()
 
 bool TFirebirdTestServer::Available()
 {
-    return QFileInfo(kServerProgram).isExecutable() && !QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty();
+    return QFileInfo(kServerProgram).isExecutable() && !isql().isEmpty();
 }
 
 QString TFirebirdTestServer::serverName() const
@@ -143,7 +143,7 @@ bool TFirebirdTestServer::prepare(QString *why)
     // The server's own user list, with the login the workstations use.
     QProcess users;
     users.setProcessEnvironment(m_env);
-    users.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+    users.start(isql(),
                 {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
     if (!users.waitForStarted()) {
         say(why, QStringLiteral("isql-fb does not start"));
@@ -230,4 +230,27 @@ std::unique_ptr<TFormsDatabase> TServerOffice::module(IDocumentFormProvider *for
 QString TServerOffice::target() const
 {
     return firebird.serverName() + u':' + file;
+}
+
+QString TFirebirdTestServer::isql()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+}
+
+bool TFirebirdTestServer::runSql(const QString &database, const QString &sql, QString *output, const QString &user,
+                                 const QString &password) const
+{
+    QProcess process;
+    QProcessEnvironment env = m_env;
+    env.insert(QStringLiteral("ISC_USER"), user);
+    env.insert(QStringLiteral("ISC_PASSWORD"), password);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(isql(), {QStringLiteral("-q"), QStringLiteral("-b"), serverName() + u':' + database});
+    process.write(sql.toUtf8());
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(30000);
+    if (output)
+        *output = QString::fromUtf8(process.readAll());
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

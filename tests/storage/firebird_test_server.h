@@ -52,6 +52,12 @@ public:
     int port() const { return m_port; }
     // The environment the server runs in (its root and lock directory).
     QProcessEnvironment environment() const { return m_env; }
+    // Runs SQL through isql on a database of the server; false with isql's output in
+    // *output when a statement fails.
+    bool runSql(const QString &database, const QString &sql, QString *output = nullptr,
+                const QString &user = QStringLiteral("SYSDBA"),
+                const QString &password = QString::fromLatin1(kPassword)) const;
+    static QString isql();
 
 private:
     bool prepare(QString *why);

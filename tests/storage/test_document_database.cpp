@@ -656,7 +656,7 @@ TEST(FormsStorage, SaveAndDeleteErrorsBecomePendingErrors)
 
     EXPECT_FALSE(db->SaveDocument(&form, false));
     EXPECT_TRUE(db->TakeError());
-    EXPECT_EQ(db->ErrorMessage(), U("Błąd w trakcie zapisywania dokumentu!"));
+    EXPECT_EQ(db->ErrorMessage(), U("Błąd w trakcie zapisywania dokumentu!\r\nNa liście nie wybrano dokumentu."));
 
     // A document deleted by someone else meanwhile is not reported as saved.
     const int id = fx.add(*db, QStringLiteral("{F-1}"), QStringLiteral("A"));
@@ -665,6 +665,7 @@ TEST(FormsStorage, SaveAndDeleteErrorsBecomePendingErrors)
     EXPECT_EQ(fx.scalar(QStringLiteral("select count(*) from FORMS")).toInt(), 0);
     EXPECT_FALSE(db->SaveDocument(&form, false));
     EXPECT_TRUE(db->TakeError());
+    EXPECT_TRUE(db->ErrorMessage().contains(U("usunął go w międzyczasie inny użytkownik"))) << db->ErrorMessage().toStdString();
 
     // Not open: false without an error.
     TFormsDatabase closed(nullptr, fx.m_config.get());

@@ -6,7 +6,9 @@
 
 #include "storage/firebird_environment.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
