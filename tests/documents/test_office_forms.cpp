@@ -11,7 +11,9 @@
 #include "common/code_page.h"
 #include "common/user_interface.h"
 #include "forms/class_registry.h"
+#include "forms/layout_vocabulary.h"
 #include "forms/control_value_setter.h"
+#include "forms/field_controls.h"
 #include "forms/form_factory.h"
 #include "forms/standard_classes.h"
 #include "forms/xml_parser.h"
@@ -300,6 +302,60 @@ TEST_F(OfficeForms, CatalogueListsEachFormTypeWithItsFiles)
 // The window of a form type is reused for every document: a new document after a
 // correction or a cash payment starts from the layout's choices again, not from the last
 // document's.
+// Every amount box of every form type of the catalogue, filled with 12345.67, prints the
+// Polish way on every printout the form offers, scripts and templates alike: groups of
+// three split by a blank, a decimal comma ("12 345,67", "12 346" in whole złoty). A tax
+// officer reads "12,345" as twelve złoty.
+TEST_F(OfficeForms, EveryPrintoutWritesAmountsThePolishWay)
+{
+    static const QRegularExpression english(QStringLiteral(R"(\d,\d{3}(?!\d)|\d\.\d\d(?![\d.]))"));
+    static const QRegularExpression polish(QStringLiteral(R"(\d \d{3}(?!\d))"));
+    // The bank's amount cells take the amount with a comma but without groups.
+    static const QStringList ungrouped = {QStringLiteral("przelew.scr"), QStringLiteral("przelew_wartosci.scr"),
+                                          QStringLiteral("przelew.fr3")};
+    QTemporaryDir dir;
+    int printouts = 0;
+    for (const auto &[id, info] : entries) {
+        SCOPED_TRACE(info.Description.toStdString());
+        TZeltoCalculatedForm *form = open(id);
+        ASSERT_TRUE(form);
+        QStringList values;
+        for (const TZeltoCalcEdit *edit : form->findChildren<TZeltoCalcEdit *>()) {
+            if (Vcl::Tag(edit) > 0)
+                values << QString::number(Vcl::Tag(edit)) + QStringLiteral("=12345.67");
+        }
+        ASSERT_FALSE(values.isEmpty());
+        form->LoadFieldValues(values.join(QStringLiteral("\r\n")));
+        const QString fieldValues = form->GetFieldValues();
+        for (const auto &[name, file] : printEntries(form)) {
+            SCOPED_TRACE(name.toStdString());
+            QStringList dump;
+            if (name.endsWith(QLatin1String(".fr3"))) {
+                const QString valuesFile = dir.filePath(QStringLiteral("wartosci.txt"));
+                QFile f(valuesFile);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(Cp1250::encode(fieldValues));
+                f.close();
+                const TCliRun run = RunPapyraCli({QStringLiteral("template"), file, QStringLiteral("--values"), valuesFile,
+                                                  QStringLiteral("--dump")});
+                ASSERT_EQ(run.status, 0) << run.err.toStdString();
+                dump = run.out.split(u'\n');
+            } else {
+                dump = printRecorded(file, fieldValues);
+            }
+            int grouped = 0;
+            for (const TPrinted &t : printedTexts(dump)) {
+                EXPECT_FALSE(english.match(t.text).hasMatch()) << "page " << t.page << ": " << t.text.toStdString();
+                grouped += polish.match(t.text).hasMatch() ? 1 : 0;
+            }
+            if (!ungrouped.contains(name))
+                EXPECT_GT(grouped, 0) << "no amount printed in groups";
+            ++printouts;
+        }
+    }
+    EXPECT_GE(printouts, 13);
+}
+
 TEST_F(OfficeForms, ANewDocumentStartsFromTheLayoutsChoices)
 {
     TZeltoCalculatedForm *vat7 = open(kVat7Id);

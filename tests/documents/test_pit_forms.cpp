@@ -418,8 +418,8 @@ TEST_F(PitForms, Pit11PrintsOnPlainPaperAndOntoTheForm)
         {0, "PIT-11"}, {0, "1. Identyfikator podatkowy NIP płatnika"}, {0, "123-456-32-18"}, {0, "4. Rok"}, {0, "2007"},
         {0, "A. MIEJSCE I CEL SKŁADANIA INFORMACJI"}, {0, "1. złożenie informacji"}, {0, "Usługi Budowlane Żółtowski Sp. z o.o."},
         {0, "10. Identyfikator podatkowy NIP podatnika"}, {0, "526-025-02-74"}, {0, "44051401359"}, {0, "Łódź"},
-        {1, "D. INFORMACJA O DOCHODACH ORAZ POBRANYCH ZALICZKACH NA PODATEK DOCHODOWY"}, {1, "36,000.00"},
-        {1, "1,335.00"}, {1, "34,665.00"}, {1, "2,830"}, {1, "38,200.60"}, {1, "3,070"}, {1, "4,935.60"}, {1, "2,311.20"},
+        {1, "D. INFORMACJA O DOCHODACH ORAZ POBRANYCH ZALICZKACH NA PODATEK DOCHODOWY"}, {1, "36 000,00"},
+        {1, "1 335,00"}, {1, "34 665,00"}, {1, "2 830"}, {1, "38 200,60"}, {1, "3 070"}, {1, "4 935,60"}, {1, "2 311,20"},
     };
     for (const auto &e : expected) {
         const QString t = QString::fromUtf8(e.text);
@@ -431,7 +431,7 @@ TEST_F(PitForms, Pit11PrintsOnPlainPaperAndOntoTheForm)
     // The values-only script prints the same values at the same places, and nothing of
     // the form itself.
     for (const auto &[page, text] : {std::pair{0, QStringLiteral("123-456-32-18")}, std::pair{0, QStringLiteral("Kowalska")},
-                                     std::pair{1, QStringLiteral("34,665.00")}, std::pair{1, QStringLiteral("3,070")}}) {
+                                     std::pair{1, QStringLiteral("34 665,00")}, std::pair{1, QStringLiteral("3 070")}}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(positionOf(values, page, text).isNull());
         EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
@@ -652,17 +652,17 @@ TEST_F(PitForms, Pit28PrintsOnPlainPaperAndOntoTheForm)
         const char *text;
     } expected[] = {
         {0, "PIT-28"}, {0, "123-456-32-18"}, {0, "2007"}, {0, "Żółtowski"}, {0, "C. PRZYCHODY Z DZIAŁALNOŚCI OPODATKOWANE RYCZAŁTEM (sumy z zestawienia miesięcznego)"},
-        {0, "22. stawka 8,5%"}, {0, "127,819.50"}, {0, "151,897.50"}, {0, "8,406.00"}, {0, "119,414"}, {0, "10,150.19"}, {0, "10,872.53"},
-        {1, "H. RYCZAŁT NALEŻNY"}, {1, "8,527"}, {1, "8,400.00"}, {1, "127.00"},
+        {0, "22. stawka 8,5%"}, {0, "127 819,50"}, {0, "151 897,50"}, {0, "8 406,00"}, {0, "119 414"}, {0, "10 150,19"}, {0, "10 872,53"},
+        {1, "H. RYCZAŁT NALEŻNY"}, {1, "8 527"}, {1, "8 400,00"}, {1, "127,00"},
         {1, "ZAŁĄCZNIK: ZESTAWIENIE MIESIĘCZNE PRZYCHODÓW, SKŁADEK I WPŁAT RYCZAŁTU"}, {1, "1. styczeń"}, {1, "12. grudzień"},
-        {1, "12,101.25"}, {1, "13,215.00"}, {1, "Razem za rok"}, {1, "2,346.00"},
+        {1, "12 101,25"}, {1, "13 215,00"}, {1, "Razem za rok"}, {1, "2 346,00"},
     };
     for (const auto &e : expected) {
         const QString t = QString::fromUtf8(e.text);
         EXPECT_TRUE(plain.texts[e.page].contains(t)) << "page " << e.page + 1 << ": " << e.text;
     }
-    for (const auto &[page, text] : {std::pair{0, QStringLiteral("Żółtowski")}, std::pair{0, QStringLiteral("119,414")},
-                                     std::pair{1, QStringLiteral("8,527")}, std::pair{1, QStringLiteral("12,101.25")}}) {
+    for (const auto &[page, text] : {std::pair{0, QStringLiteral("Żółtowski")}, std::pair{0, QStringLiteral("119 414")},
+                                     std::pair{1, QStringLiteral("8 527")}, std::pair{1, QStringLiteral("12 101,25")}}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(positionOf(values, page, text).isNull());
         EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
@@ -867,8 +867,8 @@ TEST_F(PitForms, Pit5PrintsOnPlainPaperAndOntoTheForm)
         const char *text;
     } expected[] = {
         {0, "PIT-5"}, {0, "4. Miesiąc - rok"}, {0, "03-2007"}, {0, "Żółtowski"}, {0, "C. DOCHÓD ZE ŹRÓDEŁ PRZYCHODÓW (narastająco od początku roku)"},
-        {0, "36,000.00"}, {0, "24,000.00"}, {0, "2,400.00"}, {0, "21,600"}, {0, "3,531.46"},
-        {1, "E. ODLICZENIA OD PODATKU I ZALICZKA"}, {1, "585.00"}, {1, "2,946.46"}, {1, "946"}, {1, "2,946.00"},
+        {0, "36 000,00"}, {0, "24 000,00"}, {0, "2 400,00"}, {0, "21 600"}, {0, "3 531,46"},
+        {1, "E. ODLICZENIA OD PODATKU I ZALICZKA"}, {1, "585,00"}, {1, "2 946,46"}, {1, "946"}, {1, "2 946,00"},
         {1, "66. Podatnik wpłaca zaliczki kwartalnie"},
     };
     for (const auto &e : expected) {
@@ -883,8 +883,8 @@ TEST_F(PitForms, Pit5PrintsOnPlainPaperAndOntoTheForm)
         EXPECT_FALSE(page.contains(QStringLiteral("Dane pobrane z księgi")));
         EXPECT_FALSE(page.contains(QStringLiteral("900. Dane pobrane z księgi")));
     }
-    for (const auto &[page, text] : {std::pair{0, QStringLiteral("03-2007")}, std::pair{0, QStringLiteral("3,531.46")},
-                                     std::pair{1, QStringLiteral("2,946.46")}}) {
+    for (const auto &[page, text] : {std::pair{0, QStringLiteral("03-2007")}, std::pair{0, QStringLiteral("3 531,46")},
+                                     std::pair{1, QStringLiteral("2 946,46")}}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(positionOf(values, page, text).isNull());
         EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
