@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -356,6 +357,70 @@ TEST_F(OfficeForms, EveryPrintoutWritesAmountsThePolishWay)
     EXPECT_GE(printouts, 13);
 }
 
+// The values-only template of each form type starts where the values-only script prints:
+// every value the script puts on the paper, the template puts at the same place (to a
+// tenth of a millimetre), and it prints nothing else, no frame and no label.
+TEST_F(OfficeForms, ValuesOnlyTemplatesPrintWhereTheValuesOnlyScriptsDo)
+{
+    QTemporaryDir dir;
+    int templates = 0;
+    for (const auto &[id, info] : entries) {
+        SCOPED_TRACE(info.Description.toStdString());
+        TZeltoCalculatedForm *form = open(id);
+        ASSERT_TRUE(form);
+        const auto printouts = printEntries(form);
+        const auto values = std::find_if(printouts.begin(), printouts.end(), [](const auto &e) {
+            return e.first.endsWith(QLatin1String("_nadruk.scr")) || e.first.endsWith(QLatin1String("_wartosci.scr"));
+        });
+        QString templateName = values == printouts.end() ? QString() : values->first;
+        templateName.replace(QLatin1String(".scr"), QLatin1String(".fr3"));
+        if (!printouts.count(templateName))
+            continue;
+        ++templates;
+        // Every box holds a value: texts their number, amounts 12345.67, boxes crossed.
+        QStringList lines;
+        for (QObject *o : form->findChildren<QObject *>()) {
+            const int n = Vcl::Tag(o);
+            if (n <= 0)
+                continue;
+            if (qobject_cast<TZeltoCalcEdit *>(o))
+                lines << QStringLiteral("%1=12345.67").arg(n);
+            else if (o->inherits("QAbstractButton"))
+                lines << QStringLiteral("%1=1").arg(n);
+            else if (o->inherits("QComboBox"))
+                lines << QStringLiteral("%1=1").arg(n);
+            else
+                lines << QStringLiteral("%1=T%1").arg(n);
+        }
+        form->LoadFieldValues(lines.join(QStringLiteral("\r\n")));
+        const QString fieldValues = form->GetFieldValues();
+        const QList<TPrinted> script = printedTexts(printRecorded(values->second, fieldValues));
+        const QString valuesFile = dir.filePath(QStringLiteral("wartosci.txt"));
+        QFile f(valuesFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Cp1250::encode(fieldValues));
+        f.close();
+        const TCliRun run = RunPapyraCli({QStringLiteral("template"), printouts.at(templateName), QStringLiteral("--values"),
+                                          valuesFile, QStringLiteral("--zero-as"), QStringLiteral("0"), QStringLiteral("--dump")});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QStringList dump = run.out.split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &line : dump)
+            EXPECT_FALSE(line.startsWith(QLatin1String("rect")) || line.startsWith(QLatin1String("line"))
+                         || line.startsWith(QLatin1String("fill")))
+                << line.toStdString();
+        const QList<TPrinted> printed = printedTexts(dump);
+        ASSERT_FALSE(script.isEmpty());
+        EXPECT_EQ(printed.size(), script.size());
+        for (const TPrinted &s : script) {
+            const bool found = std::any_of(printed.begin(), printed.end(), [&](const TPrinted &t) {
+                return t.page == s.page && t.text == s.text && std::abs(t.x - s.x) < 0.1 && std::abs(t.y - s.y) < 0.1;
+            });
+            EXPECT_TRUE(found) << "page " << s.page << " " << s.x << "," << s.y << " " << s.text.toStdString();
+        }
+    }
+    EXPECT_EQ(templates, 5);
+}
+
 TEST_F(OfficeForms, ANewDocumentStartsFromTheLayoutsChoices)
 {
     TZeltoCalculatedForm *vat7 = open(kVat7Id);
@@ -612,6 +677,98 @@ TEST_F(OfficeForms, Vat7ComputesTheReturnInWholeZloty)
     EXPECT_EQ(form->GetFieldText(43), QStringLiteral("260")) << "what the tax could not absorb";
 }
 
+// Outside the years of its edition (22 %, 7 % and 3 % until the end of 2010) the return
+// computes nothing: no tax at the old rates for a period of 2026.
+TEST_F(OfficeForms, Vat7ComputesNothingOutsideItsEdition)
+{
+    TZeltoCalculatedForm *form = open(kVat7Id);
+    ASSERT_TRUE(form);
+    const QList<int> computed = {16, 18, 30, 31, 39, 42};
+    for (const char *period : {"4=12\r\n5=2010", "4=11\r\n5=2026", "4=12\r\n5=2007"}) {
+        SCOPED_TRACE(period);
+        fill(form, kVat7 + QString::fromUtf8(period));
+        const bool covered = QByteArray(period).endsWith("2010");
+        for (int n : computed)
+            EXPECT_EQ(form->GetFieldText(n) != QLatin1String("0"), covered) << n << " " << form->GetFieldText(n).toStdString();
+        EXPECT_EQ(errors(form).size(), covered ? 0 : 1);
+    }
+}
+
+// The output tax of the 3 %, 7 % and 22 % rows is the VAT register's: proposed as base times
+// rate, typed over where the invoices' tax differs, and kept then when the base changes,
+// with a hint when it departs from base times rate by more than 1 zł.
+TEST_F(OfficeForms, Vat7OutputTaxIsTheRegistersWithTheComputedValueProposed)
+{
+    TZeltoCalculatedForm *form = open(kVat7Id);
+    ASSERT_TRUE(form);
+    const QString sales = QStringLiteral("12=\r\n15=\r\n17=1002.49\r\n");
+    fill(form, kVat7 + sales);
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("220")) << "1002 x 22 % proposed";
+    EXPECT_EQ(form->GetFieldText(31), QStringLiteral("220"));
+
+    // The register says 220.55: the return shows 221 and the tax to pay follows it.
+    form->LoadFieldValues(kVat7 + sales + QStringLiteral("18=220.55"));
+    form->Recalculate();
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("221"));
+    EXPECT_EQ(form->GetFieldText(31), QStringLiteral("221"));
+    EXPECT_EQ(form->GetFieldText(43), QStringLiteral("809")) << "1030 of input tax less 221";
+
+    // Stored and opened again, the typed tax stays; a proposal follows its base.
+    const QString stored = form->GetFieldValues();
+    fill(form, stored);
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("221"));
+    fill(form, kVat7 + sales);
+    form->LoadFieldValues(form->GetFieldValues() + QStringLiteral("\r\n17=2000"));
+    form->Recalculate();
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("440")) << "an untouched proposal is computed again";
+    form->LoadFieldValues(stored + QStringLiteral("\r\n17=2000"));
+    form->Recalculate();
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("221")) << "a typed tax is the user's";
+    EXPECT_EQ(errors(form), QStringList());
+
+    // The hint of the box says when the typed tax departs from the base by more than 1 zł.
+    auto *field = qobject_cast<QWidget *>(form->FindField(18));
+    ASSERT_TRUE(field);
+    auto *pages = form->findChild<QTabWidget *>();
+    ASSERT_TRUE(pages);
+    pages->setCurrentWidget(field->parentWidget());
+    form->activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    form->Recalculate();
+    const QString hint = form->ControlValueSetter()->GetControlValue(form->HintControl());
+    EXPECT_TRUE(hint.startsWith(QStringLiteral("Uwaga: podatek różni się o więcej niż 1 zł od 22% podstawy z poz. 17 (440 zł)")))
+        << hint.toStdString();
+    form->LoadFieldValues(kVat7 + sales + QStringLiteral("18=221"));
+    form->Recalculate();
+    EXPECT_TRUE(form->ControlValueSetter()->GetControlValue(form->HintControl()).startsWith(QStringLiteral("Podatek należny ze stawką 22%")))
+        << "1 zł apart is rounding, not a fault";
+    EXPECT_TRUE(form->FindField(918));
+    EXPECT_FALSE(qobject_cast<QWidget *>(form->FindField(918))->isVisible());
+}
+
+// Twelve monthly returns of one company differ in the list by their month.
+TEST_F(OfficeForms, DescriptionsNameTheCompanyInFullAndThePeriod)
+{
+    const struct
+    {
+        const QString &id;
+        QString values;
+        const char *description1, *description2;
+    } forms[] = {
+        {kVat7Id, kVat7, "Kowalski, Jan, 01.01.1970", "05/2008"},
+        {kVat7Id, kVat7 + QStringLiteral("4=12\r\n"), "Kowalski, Jan, 01.01.1970", "12/2008"},
+        {kTransferId, kTransfer, "Spółdzielnia Mieszkaniowa", "1234,56"},
+    };
+    for (const auto &f : forms) {
+        TZeltoCalculatedForm *form = open(f.id);
+        ASSERT_TRUE(form);
+        fill(form, f.values);
+        EXPECT_EQ(form->Description(1), QString::fromUtf8(f.description1));
+        EXPECT_EQ(form->Description(2), QString::fromUtf8(f.description2));
+    }
+}
+
 TEST_F(OfficeForms, Vat7ReportsEachFault)
 {
     TZeltoCalculatedForm *form = open(kVat7Id);
@@ -626,6 +783,8 @@ TEST_F(OfficeForms, Vat7ReportsEachFault)
         {"4=13", "Miesiąc w poz. 4 to liczba od 1 do 12."},
         {"4=", "Miesiąc w poz. 4 to liczba od 1 do 12."},
         {"5=08", "Podaj rok deklaracji w poz. 5, na przykład 2008."},
+        {"5=2007", "Poz. 5: ten druk to deklaracja VAT-7 w wydaniu z 2008 roku (stawki 22%, 7% i 3%) na okresy od stycznia 2008 do grudnia 2010 roku; za inny okres druk niczego nie liczy."},
+        {"5=2011", "Poz. 5: ten druk to deklaracja VAT-7 w wydaniu z 2008 roku (stawki 22%, 7% i 3%) na okresy od stycznia 2008 do grudnia 2010 roku; za inny okres druk niczego nie liczy."},
         {"6=", "Podaj urząd skarbowy (poz. 6)."},
         {"9=", "Podaj nazwę albo nazwisko i imię podatnika (poz. 9)."},
         {"36=5000", "Podatek naliczony w części D.2 jest większy od wartości netto - sprawdź kwoty."},
@@ -650,7 +809,7 @@ TEST_F(OfficeForms, Vat7PrintsBothPagesOnPlainPaperAndOnTheOfficeForm)
     ASSERT_TRUE(form);
     fill(form, kVat7 + QStringLiteral("7=1\r\n49=1"));
     const auto scripts = printEntries(form);
-    ASSERT_EQ(scripts.size(), 2u);
+    ASSERT_EQ(scripts.size(), 3u);
     const QList<TPrinted> plain = printedTexts(printRecorded(scripts.at(QStringLiteral("vat7.scr")), form->GetFieldValues()));
     const QList<TPrinted> values = printedTexts(printRecorded(scripts.at(QStringLiteral("vat7_wartosci.scr")), form->GetFieldValues()));
     const struct
@@ -773,7 +932,7 @@ TEST_F(OfficeForms, Nip2PrintsBothPagesOnPlainPaperAndOnTheOfficeForm)
     ASSERT_TRUE(form);
     fill(form, kNip2);
     const auto scripts = printEntries(form);
-    ASSERT_EQ(scripts.size(), 2u);
+    ASSERT_EQ(scripts.size(), 3u);
     const QList<TPrinted> plain = printedTexts(printRecorded(scripts.at(QStringLiteral("nip2.scr")), form->GetFieldValues()));
     const QList<TPrinted> values = printedTexts(printRecorded(scripts.at(QStringLiteral("nip2_wartosci.scr")), form->GetFieldValues()));
     const struct

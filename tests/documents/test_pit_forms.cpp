@@ -365,6 +365,7 @@ TEST_F(PitForms, Pit11ReportsEachFault)
         {"1=123-456-32-17", "Poz. 1: NIP płatnika jest błędny (nie zgadza się cyfra kontrolna)."},
         {"4=207", "Poz. 4: podaj rok, którego dotyczy informacja (cztery cyfry)."},
         {"4=1999", "Poz. 4: podaj rok, którego dotyczy informacja (cztery cyfry)."},
+        {"4=2026", "Poz. 4: ten druk to informacja PIT-11 w wydaniu za 2007 rok - rok musi być 2007; za inny rok druk niczego nie liczy."},
         {"6=-1", "Poz. 6: zaznacz cel złożenia formularza."},
         {"10=5260250275", "Poz. 10: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
         {"11=44051401358", "Poz. 11: numer PESEL jest błędny (nie zgadza się cyfra kontrolna)."},
@@ -400,7 +401,7 @@ TEST_F(PitForms, Pit11PrintsOnPlainPaperAndOntoTheForm)
 {
     ASSERT_TRUE(open(kPit11));
     const QStringList scripts = printScripts();
-    ASSERT_EQ(scripts.size(), 2);
+    ASSERT_EQ(scripts.size(), 3);
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-11 (czysta kartka A4)"));
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-11 (nadruk na urzędowy formularz)"));
     form->LoadFieldValues(fieldValuesText(kPit11Values));
@@ -612,6 +613,7 @@ TEST_F(PitForms, Pit28ReportsEachFault)
         {"1=1234563219", "Poz. 1: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
         {"1=", "Poz. 1: podaj NIP podatnika."},
         {"4=", "Poz. 4: podaj rok, za który składasz zeznanie (cztery cyfry)."},
+        {"4=2008", "Poz. 4: ten druk to zeznanie PIT-28 w wydaniu za 2007 rok (stawki ryczałtu z 2007 roku) - rok musi być 2007; za inny rok druk niczego nie liczy."},
         {"5=", "Poz. 5: podaj urząd skarbowy."},
         {"6=-1", "Poz. 6: zaznacz cel złożenia formularza."},
         {"8=", "Poz. 7 i 8: podaj nazwisko i pierwsze imię podatnika."},
@@ -629,7 +631,7 @@ TEST_F(PitForms, Pit28ReportsEachFault)
         values << change;
         form->LoadFieldValues(fieldValuesText(values));
         form->Recalculate();
-        EXPECT_TRUE(errors().split(QStringLiteral("\r\n")).contains(QString::fromUtf8(c.message))) << errors().toStdString();
+        EXPECT_EQ(errors(), QString::fromUtf8(c.message) + QStringLiteral("\r\n"));
     }
 }
 
@@ -637,7 +639,7 @@ TEST_F(PitForms, Pit28PrintsOnPlainPaperAndOntoTheForm)
 {
     ASSERT_TRUE(open(kPit28));
     const QStringList scripts = printScripts();
-    ASSERT_EQ(scripts.size(), 2);
+    ASSERT_EQ(scripts.size(), 3);
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-28 (czysta kartka A4)"));
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-28 (nadruk na urzędowy formularz)"));
     form->LoadFieldValues(fieldValuesText(pit28Values()));
@@ -819,7 +821,9 @@ TEST_F(PitForms, Pit5ReportsEachFault)
         {{QStringLiteral("1=123-456-32-19")}, "Poz. 1: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
         {{QStringLiteral("4=3-2007")}, "Poz. 4: podaj miesiąc i rok w postaci mm-rrrr, na przykład 03-2007."},
         {{QStringLiteral("4=13-2007")}, "Poz. 4: podaj miesiąc i rok w postaci mm-rrrr, na przykład 03-2007."},
-        {{QStringLiteral("4=03-2008")}, "Poz. 4: ten druk liczy zaliczkę według skali podatkowej z 2007 roku - okres musi być z 2007 roku."},
+        {{QStringLiteral("4=03-2008")}, "Poz. 4: ten druk to deklaracja PIT-5 w wydaniu na 2007 rok (skala podatkowa z 2007 roku) - okres musi być z 2007 roku; za inny okres druk niczego nie liczy."},
+        // Outside its year the ledger comparison is silent too: the form has computed nothing to compare.
+        {{QStringLiteral("4=03-2026"), QStringLiteral("900=1"), QStringLiteral("955=946")}, "Poz. 4: ten druk to deklaracja PIT-5 w wydaniu na 2007 rok (skala podatkowa z 2007 roku) - okres musi być z 2007 roku; za inny okres druk niczego nie liczy."},
         {{QStringLiteral("5=")}, "Poz. 5: podaj urząd skarbowy."},
         {{QStringLiteral("7=")}, "Poz. 6 i 7: podaj nazwisko i pierwsze imię podatnika."},
         {{QStringLiteral("59=100"), QStringLiteral("60=200")}, "Poz. 60: nadpłaty zaliczone wcześniej nie mogą przekraczać nadpłat razem (poz. 59)."},
@@ -852,7 +856,7 @@ TEST_F(PitForms, Pit5PrintsOnPlainPaperAndOntoTheForm)
 {
     ASSERT_TRUE(open(kPit5));
     const QStringList scripts = printScripts();
-    ASSERT_EQ(scripts.size(), 2);
+    ASSERT_EQ(scripts.size(), 3);
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-5 (czysta kartka A4)"));
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-5 (nadruk na urzędowy formularz)"));
     form->LoadFieldValues(fieldValuesText(with(kPit5Values, {QStringLiteral("66=1"), QStringLiteral("900=1"), QStringLiteral("955=946")})));
@@ -1012,3 +1016,61 @@ TEST_F(PitForms, Pit5ImportsTheMonthFromTheLedger)
 }
 
 } // namespace
+
+// A form computes for the period its edition covers and for no other: the error names the
+// edition and its years, and every computed box stays 0, so no declaration of another year
+// goes out with this year's rates.
+TEST_F(PitForms, EachPitFormComputesNothingOutsideItsEdition)
+{
+    const struct
+    {
+        const QString &id;
+        QStringList values;
+        const char *period; // the same document in a year the edition does not cover
+        QList<int> computed;
+    } forms[] = {
+        {kPit11, kPit11Values, "4=2008", {27, 51, 53, 54}},
+        {kPit28, pit28Values(), "4=2026", {315, 1512, 1501, 22, 25, 28, 31, 33, 36, 39, 40, 42, 43, 44}},
+        {kPit5, kPit5Values, "4=03-2026", {21, 27, 29, 33, 44, 46, 47, 53, 55, 56, 62}},
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.period);
+        ASSERT_TRUE(open(f.id));
+        form->LoadFieldValues(fieldValuesText(f.values));
+        form->Recalculate();
+        ASSERT_EQ(errors(), QString());
+        for (int n : f.computed)
+            EXPECT_NE(text(n).toDouble(), 0) << n << " is computed in the edition's year";
+        form->LoadFieldValues(fieldValuesText(with(f.values, {QString::fromUtf8(f.period)})));
+        form->Recalculate();
+        const QStringList shown = errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 1) << errors().toStdString();
+        EXPECT_TRUE(shown.first().contains(QLatin1String("w wydaniu")) && shown.first().contains(QLatin1String("2007")))
+            << shown.first().toStdString();
+        for (int n : f.computed)
+            EXPECT_EQ(text(n).toDouble(), 0) << n;
+    }
+}
+
+// The document list tells documents apart by the person in full and the period.
+TEST_F(PitForms, DescriptionsNameThePersonInFullAndThePeriod)
+{
+    const struct
+    {
+        const QString &id;
+        QStringList values;
+        const char *description1, *description2, *description3;
+    } forms[] = {
+        {kPit11, kPit11Values, "Kowalska Anna", "2007", "Usługi Budowlane Żółtowski Sp. z o.o."},
+        {kPit28, pit28Values(), "Żółtowski Jan", "2007", ""},
+        {kPit5, kPit5Values, "Żółtowski Jan", "03-2007", ""},
+    };
+    for (const auto &f : forms) {
+        ASSERT_TRUE(open(f.id));
+        form->LoadFieldValues(fieldValuesText(f.values));
+        form->Recalculate();
+        EXPECT_EQ(form->Description(1), QString::fromUtf8(f.description1));
+        EXPECT_EQ(form->Description(2), QString::fromUtf8(f.description2));
+        EXPECT_EQ(form->Description(3), QString::fromUtf8(f.description3));
+    }
+}
