@@ -27,6 +27,10 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -419,6 +423,113 @@ TEST_F(OfficeForms, ValuesOnlyTemplatesPrintWhereTheValuesOnlyScriptsDo)
         }
     }
     EXPECT_EQ(templates, 5);
+}
+
+// Every amount box of the library shows its widest legal value in full, with the digits
+// the box needs and the calculator button beside them: nothing is cut off on the left
+// ("15 000,15" shown as "000,15").
+TEST_F(OfficeForms, EveryAmountBoxShowsItsWidestValueInFull)
+{
+    int boxes = 0;
+    for (const auto &[id, info] : entries) {
+        SCOPED_TRACE(info.Description.toStdString());
+        TZeltoCalculatedForm *form = open(id);
+        ASSERT_TRUE(form);
+        // Lump-sum taxation ends at a revenue of 150 000 euro a year, well under a million
+        // złoty; the other forms take amounts up to ten million.
+        const QString widest = info.ScriptFile.contains(QLatin1String("pit28")) ? QStringLiteral("999999.99")
+                                                                               : QStringLiteral("9999999.99");
+        // Every page shown once, so that each box has its size and its button.
+        for (QTabWidget *pages : form->findChildren<QTabWidget *>()) {
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+            }
+        }
+        for (TZeltoCalcEdit *edit : form->findChildren<TZeltoCalcEdit *>()) {
+            const int n = Vcl::Tag(edit);
+            if (n <= 0 || edit->isHidden())
+                continue;
+            form->ControlValueSetter()->SetControlValue(edit, widest);
+            const QString shown = edit->text();
+            const QMargins margins = edit->textMargins();
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            const int room = edit->width() - margins.left() - margins.right() - 2 * frame - 4;
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(shown), room) << "box " << n << " shows " << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(QLatin1String("9 999")) || shown.startsWith(QLatin1String("999 999")) || shown == QLatin1String("10 000 000"))
+                << "box " << n << " shows " << shown.toStdString();
+            ++boxes;
+        }
+    }
+    EXPECT_GT(boxes, 300);
+}
+
+// Screen and paper use the same box numbers: each box number the plain-paper printout
+// gives a field of the form is on the screen too, and each page of the screen reads its
+// numbers in the order of the paper, row by row.
+TEST_F(OfficeForms, ScreenAndPaperNumberTheBoxesAlike)
+{
+    static const QRegularExpression boxNumber(QStringLiteral(R"(^(\d+)\.(\s|$))"));
+    for (const auto &[id, info] : entries) {
+        SCOPED_TRACE(info.Description.toStdString());
+        TZeltoCalculatedForm *form = open(id);
+        ASSERT_TRUE(form);
+        const auto printouts = printEntries(form);
+        const auto plain = std::find_if(printouts.begin(), printouts.end(), [](const auto &e) {
+            return e.first.endsWith(QLatin1String(".scr")) && !e.first.contains(u'_');
+        });
+        ASSERT_NE(plain, printouts.end());
+        QSet<int> onPaper;
+        for (const TPrinted &t : printedTexts(printRecorded(plain->second, form->GetFieldValues()))) {
+            const QRegularExpressionMatch m = boxNumber.match(t.text.trimmed());
+            if (m.hasMatch() && form->FindField(m.captured(1).toInt()))
+                onPaper << m.captured(1).toInt();
+        }
+        // The numbers of the screen: labels, the captions of check boxes and radio buttons,
+        // per page, with their place.
+        struct TShown
+        {
+            int number;
+            int y, x;
+        };
+        std::map<QWidget *, std::vector<TShown>> pages;
+        QSet<int> onScreen;
+        QTabWidget *tabs = form->findChild<QTabWidget *>();
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            QString caption;
+            if (auto *label = qobject_cast<QLabel *>(w))
+                caption = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                caption = button->text();
+            const QRegularExpressionMatch m = boxNumber.match(caption.trimmed());
+            if (!m.hasMatch())
+                continue;
+            onScreen << m.captured(1).toInt();
+            QWidget *page = w->parentWidget();
+            while (page && (!tabs || tabs->indexOf(page) < 0))
+                page = page->parentWidget();
+            const QPoint at = w->mapTo(form, QPoint(0, 0));
+            pages[page].push_back({m.captured(1).toInt(), at.y(), at.x()});
+        }
+        for (int n : onPaper)
+            EXPECT_TRUE(onScreen.contains(n)) << "box " << n << " is numbered on paper but not on the screen";
+        for (auto &[page, shown] : pages) {
+            // Rows: labels whose tops lie within 8 pixels of the row's first one.
+            std::sort(shown.begin(), shown.end(), [](const TShown &a, const TShown &b) { return a.y < b.y; });
+            int rowTop = -1000;
+            for (TShown &t : shown) {
+                if (t.y - rowTop > 8)
+                    rowTop = t.y;
+                t.y = rowTop;
+            }
+            std::stable_sort(shown.begin(), shown.end(), [](const TShown &a, const TShown &b) {
+                return a.y != b.y ? a.y < b.y : a.x < b.x;
+            });
+            for (size_t i = 1; i < shown.size(); ++i)
+                EXPECT_LT(shown[i - 1].number, shown[i].number)
+                    << "box " << shown[i - 1].number << " is shown before box " << shown[i].number;
+        }
+    }
 }
 
 TEST_F(OfficeForms, ANewDocumentStartsFromTheLayoutsChoices)
