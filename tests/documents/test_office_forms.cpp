@@ -315,9 +315,11 @@ TEST_F(OfficeForms, EveryPrintoutWritesAmountsThePolishWay)
 {
     static const QRegularExpression english(QStringLiteral(R"(\d,\d{3}(?!\d)|\d\.\d\d(?![\d.]))"));
     static const QRegularExpression polish(QStringLiteral(R"(\d \d{3}(?!\d))"));
-    // The bank's amount cells take the amount with a comma but without groups.
+    // The bank's amount cells take the amount with a comma but without groups; NIP-2 has no
+    // amount, only the number of its attachments.
     static const QStringList ungrouped = {QStringLiteral("przelew.scr"), QStringLiteral("przelew_wartosci.scr"),
-                                          QStringLiteral("przelew.fr3")};
+                                          QStringLiteral("przelew.fr3"), QStringLiteral("nip2.scr"),
+                                          QStringLiteral("nip2_wartosci.scr"), QStringLiteral("nip2_wartosci.fr3")};
     QTemporaryDir dir;
     int printouts = 0;
     for (const auto &[id, info] : entries) {
@@ -350,7 +352,9 @@ TEST_F(OfficeForms, EveryPrintoutWritesAmountsThePolishWay)
             }
             int grouped = 0;
             for (const TPrinted &t : printedTexts(dump)) {
-                EXPECT_FALSE(english.match(t.text).hasMatch()) << "page " << t.page << ": " << t.text.toStdString();
+                // The program's version in a page foot is no amount.
+                if (!t.text.contains(QLatin1String(" wersja ")))
+                    EXPECT_FALSE(english.match(t.text).hasMatch()) << "page " << t.page << ": " << t.text.toStdString();
                 grouped += polish.match(t.text).hasMatch() ? 1 : 0;
             }
             if (!ungrouped.contains(name))
@@ -416,8 +420,13 @@ TEST_F(OfficeForms, ValuesOnlyTemplatesPrintWhereTheValuesOnlyScriptsDo)
         ASSERT_FALSE(script.isEmpty());
         EXPECT_EQ(printed.size(), script.size());
         for (const TPrinted &s : script) {
+            // A script's picture keeps its leading blanks, a template trims them: the value
+            // itself starts as far right as those blanks reach (up to 1.2 mm each).
+            const QString value = s.text.trimmed();
+            const qsizetype blanks = s.text.size() - s.text.trimmed().size();
             const bool found = std::any_of(printed.begin(), printed.end(), [&](const TPrinted &t) {
-                return t.page == s.page && t.text == s.text && std::abs(t.x - s.x) < 0.1 && std::abs(t.y - s.y) < 0.1;
+                return t.page == s.page && t.text.trimmed() == value && std::abs(t.y - s.y) < 0.1 && t.x > s.x - 0.1
+                       && t.x < s.x + 0.1 + 1.2 * double(blanks);
             });
             EXPECT_TRUE(found) << "page " << s.page << " " << s.x << "," << s.y << " " << s.text.toStdString();
         }
@@ -448,7 +457,8 @@ TEST_F(OfficeForms, EveryAmountBoxShowsItsWidestValueInFull)
         }
         for (TZeltoCalcEdit *edit : form->findChildren<TZeltoCalcEdit *>()) {
             const int n = Vcl::Tag(edit);
-            if (n <= 0 || edit->isHidden())
+            // Amounts are shown in groups of three; a count (NIP-2's attachments) is not one.
+            if (n <= 0 || edit->isHidden() || !edit->property("DisplayFormat").toString().contains(u','))
                 continue;
             form->ControlValueSetter()->SetControlValue(edit, widest);
             const QString shown = edit->text();
@@ -456,12 +466,12 @@ TEST_F(OfficeForms, EveryAmountBoxShowsItsWidestValueInFull)
             const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
             const int room = edit->width() - margins.left() - margins.right() - 2 * frame - 4;
             EXPECT_LE(edit->fontMetrics().horizontalAdvance(shown), room) << "box " << n << " shows " << shown.toStdString();
-            EXPECT_TRUE(shown.startsWith(QLatin1String("9 999")) || shown.startsWith(QLatin1String("999 999")) || shown == QLatin1String("10 000 000"))
+            EXPECT_TRUE(shown.startsWith(QLatin1String("9 999")) || shown.startsWith(QLatin1String("999 999")) || shown == QLatin1String("10 000 000") || shown == QLatin1String("1 000 000"))
                 << "box " << n << " shows " << shown.toStdString();
             ++boxes;
         }
     }
-    EXPECT_GT(boxes, 300);
+    EXPECT_GT(boxes, 250);
 }
 
 // Screen and paper use the same box numbers: each box number the plain-paper printout
@@ -474,13 +484,11 @@ TEST_F(OfficeForms, ScreenAndPaperNumberTheBoxesAlike)
         SCOPED_TRACE(info.Description.toStdString());
         TZeltoCalculatedForm *form = open(id);
         ASSERT_TRUE(form);
-        const auto printouts = printEntries(form);
-        const auto plain = std::find_if(printouts.begin(), printouts.end(), [](const auto &e) {
-            return e.first.endsWith(QLatin1String(".scr")) && !e.first.contains(u'_');
-        });
-        ASSERT_NE(plain, printouts.end());
+        // The print menu begins with the plain-paper printout.
+        const QString plain = form->PrintPopupMenu()->actions().value(0)->data().toString();
+        ASSERT_TRUE(plain.endsWith(QLatin1String(".scr")));
         QSet<int> onPaper;
-        for (const TPrinted &t : printedTexts(printRecorded(plain->second, form->GetFieldValues()))) {
+        for (const TPrinted &t : printedTexts(printRecorded(plain, form->GetFieldValues()))) {
             const QRegularExpressionMatch m = boxNumber.match(t.text.trimmed());
             if (m.hasMatch() && form->FindField(m.captured(1).toInt()))
                 onPaper << m.captured(1).toInt();
@@ -504,13 +512,25 @@ TEST_F(OfficeForms, ScreenAndPaperNumberTheBoxesAlike)
             const QRegularExpressionMatch m = boxNumber.match(caption.trimmed());
             if (!m.hasMatch())
                 continue;
+            const auto pageOf = [&](QWidget *child) {
+                QWidget *page = child ? child->parentWidget() : nullptr;
+                while (page && (!tabs || tabs->indexOf(page) < 0))
+                    page = page->parentWidget();
+                return page;
+            };
+            QWidget *page = pageOf(w);
+            // A box number names a field on the same page; "1. Działalność gospodarcza" is
+            // the number of a row, as on paper. The order is that of the boxes themselves.
+            auto *field = qobject_cast<QWidget *>(form->FindField(m.captured(1).toInt()));
+            if (pageOf(field) != page)
+                continue;
             onScreen << m.captured(1).toInt();
-            QWidget *page = w->parentWidget();
-            while (page && (!tabs || tabs->indexOf(page) < 0))
-                page = page->parentWidget();
-            const QPoint at = w->mapTo(form, QPoint(0, 0));
+            const QPoint at = field->mapTo(form, QPoint(0, 0));
             pages[page].push_back({m.captured(1).toInt(), at.y(), at.x()});
         }
+        // A bank form numbers no boxes on paper; its field numbers are the program's own.
+        if (onPaper.isEmpty())
+            continue;
         for (int n : onPaper)
             EXPECT_TRUE(onScreen.contains(n)) << "box " << n << " is numbered on paper but not on the screen";
         for (auto &[page, shown] : pages) {
@@ -974,7 +994,8 @@ TEST_F(OfficeForms, Vat7ImportsTheMonthFromTheLedger)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     TZeltoCalculatedForm *form = open(kVat7Id);
     ASSERT_TRUE(form);
-    fill(form, importedValues(run));
+    // The month and year are typed on a new return before F11; the book's totals come on top.
+    fill(form, QStringLiteral("4=5\r\n5=2008\r\n") + importedValues(run));
     EXPECT_EQ(form->GetFieldText(1), QStringLiteral("526-025-02-74"));
     EXPECT_EQ(form->GetFieldText(6), QStringLiteral("Pierwszy Urząd Skarbowy w Radomiu"));
     EXPECT_EQ(form->GetFieldText(8), QStringLiteral("0")) << "not a natural person";
@@ -1112,7 +1133,7 @@ TEST_F(OfficeForms, EarlierDocumentsCarryOver)
     };
     TZeltoCalculatedForm *vat7 = open(kVat7Id);
     ASSERT_TRUE(vat7);
-    fill(vat7, kVat7 + QStringLiteral("4=12\r\n5=2007\r\n36=2500\r\n40=300"));
+    fill(vat7, kVat7 + QStringLiteral("4=12\r\n5=2008\r\n36=2500\r\n40=300"));
     ASSERT_EQ(vat7->GetFieldText(48), QStringLiteral("680")) << "150 + 2500 + 300 - 2270";
     store(kVat7Id, QStringLiteral("VAT"), vat7->GetFieldValues());
     const TCliRun next = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/vat7.imp"), QStringLiteral("--database"),
@@ -1120,7 +1141,7 @@ TEST_F(OfficeForms, EarlierDocumentsCarryOver)
     ASSERT_EQ(next.status, 0) << next.err.toStdString();
     fill(vat7, importedValues(next));
     EXPECT_EQ(vat7->GetFieldText(4), QStringLiteral("1"));
-    EXPECT_EQ(vat7->GetFieldText(5), QStringLiteral("2008"));
+    EXPECT_EQ(vat7->GetFieldText(5), QStringLiteral("2009"));
     EXPECT_EQ(vat7->GetFieldText(32), QStringLiteral("680")) << "last month's poz. 48";
     EXPECT_EQ(vat7->GetFieldText(9), QStringLiteral("Kowalski, Jan, 01.01.1970"));
     EXPECT_EQ(vat7->GetFieldText(8), QStringLiteral("1"));

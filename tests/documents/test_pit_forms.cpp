@@ -618,7 +618,9 @@ TEST_F(PitForms, Pit28ReportsEachFault)
         {"6=-1", "Poz. 6: zaznacz cel złożenia formularza."},
         {"8=", "Poz. 7 i 8: podaj nazwisko i pierwsze imię podatnika."},
         {"9=1.2.1960", "Poz. 9: datę urodzenia wpisz w postaci dd.mm.rrrr."},
-        {"27=200000", "Poz. 28: odliczenia są większe od przychodów (poz. 25); nadwyżki nie odlicza się w tym zeznaniu."},
+        // Nothing is left to tax, so the health contributions exceed the lump sum as well.
+        {"27=200000", "Poz. 28: odliczenia są większe od przychodów (poz. 25); nadwyżki nie odlicza się w tym zeznaniu.\r\n"
+                      "Poz. 40: składki zdrowotne odlicza się tylko do wysokości ryczałtu (poz. 39); nadwyżka przepada."},
         {"1414=-30000", "Zestawienie miesięczne: kwoty roczne nie mogą być ujemne - sprawdź miesiące z korektami."},
         {"46=2008-01-20", "Poz. 46: datę wypełnienia wpisz w postaci dd.mm.rrrr."},
     };
