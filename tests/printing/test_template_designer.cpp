@@ -167,7 +167,10 @@ TEST(TemplateDesigner, AScanUnderThePageFitsFieldsToThePaperAndNeverPrints)
     const QRectF start = it->rect;
     const QPointF grab = view->objectRect(index).center();
     drag(view, grab, grab + QPointF(10, 5) * view->scale());
-    EXPECT_EQ(window.reportTemplate().pages[0].objects[size_t(index)].rect.topLeft(), start.topLeft() + QPointF(10, 5));
+    // The mouse places on the designer's half-millimetre grid.
+    const QPointF moved = window.reportTemplate().pages[0].objects[size_t(index)].rect.topLeft() - start.topLeft();
+    EXPECT_NEAR(moved.x(), 10, 0.25);
+    EXPECT_NEAR(moved.y(), 5, 0.25);
     QTest::keyClick(&window, Qt::Key_F2);
     EXPECT_FALSE(window.modified());
 
@@ -190,8 +193,8 @@ TEST(TemplateDesigner, AScanUnderThePageFitsFieldsToThePaperAndNeverPrints)
     const QPointF was = textAt(before, u"36 000,00"_s);
     const QPointF now = textAt(after, u"36 000,00"_s);
     ASSERT_NE(was, QPointF(-1, -1)) << before.join(u'\n').toStdString();
-    EXPECT_NEAR(now.x() - was.x(), 10, 0.01);
-    EXPECT_NEAR(now.y() - was.y(), 5, 0.01);
+    EXPECT_NEAR(now.x() - was.x(), moved.x(), 0.01);
+    EXPECT_NEAR(now.y() - was.y(), moved.y(), 0.01);
     EXPECT_EQ(textAt(after, u"123-456-32-18"_s), textAt(before, u"123-456-32-18"_s));
     // Everything else prints as before: the scan adds nothing to the pages.
     EXPECT_EQ(after.size(), before.size());
