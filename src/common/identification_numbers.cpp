@@ -1,5 +1,7 @@
 #include "identification_numbers.h"
 
+#include <QDate>
+
 #include <array>
 
 namespace {
@@ -59,7 +61,16 @@ bool IsValidPesel(const QString &text)
     if (digits.size() != 11)
         return false;
     static constexpr std::array<int, 10> kWeights{1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    return (10 - weightedSum(digits, kWeights) % 10) % 10 == digit(digits, 10);
+    if ((10 - weightedSum(digits, kWeights) % 10) % 10 != digit(digits, 10))
+        return false;
+    // The first six digits are the birth date; the century is in the month: 1800-1899 add
+    // 80 to it, 1900-1999 nothing, 2000-2099 20, 2100-2199 40, 2200-2299 60.
+    const int encodedMonth = digit(digits, 2) * 10 + digit(digits, 3);
+    static constexpr std::array<int, 5> kCenturies{1900, 2000, 2100, 2200, 1800};
+    const int century = kCenturies[std::size_t(encodedMonth / 20)];
+    const int year = century + digit(digits, 0) * 10 + digit(digits, 1);
+    const int day = digit(digits, 4) * 10 + digit(digits, 5);
+    return QDate::isValid(year, encodedMonth % 20, day);
 }
 
 bool IsValidRegon(const QString &text)

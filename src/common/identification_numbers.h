@@ -9,6 +9,7 @@
 #include <QString>
 
 bool IsValidNip(const QString &text);
+// The check digit and the birth date in the first six digits (the century in the month).
 bool IsValidPesel(const QString &text);
 // 9 digits, or 14 digits whose first nine are themselves a valid REGON.
 bool IsValidRegon(const QString &text);

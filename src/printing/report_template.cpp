@@ -353,6 +353,16 @@ private:
             error = fail(u"duplex"_s, duplex);
             return false;
         }
+        page.background = a.value("background"_L1).toString().trimmed();
+        const QString backgroundPage = a.value("background-page"_L1).toString().trimmed();
+        if (!backgroundPage.isEmpty()) {
+            bool ok = false;
+            page.backgroundPage = backgroundPage.toInt(&ok);
+            if (!ok || page.backgroundPage < 1 || page.backgroundPage > 10000) {
+                error = fail(u"background-page"_s, backgroundPage);
+                return false;
+            }
+        }
         const QString margins = a.value("margins"_L1).toString().simplified();
         if (!margins.isEmpty()) {
             const QStringList parts = margins.split(u' ');
@@ -705,6 +715,11 @@ QByteArray TReportTemplate::toData(bool compressed) const
             w.writeAttribute("duplex"_L1, p.duplex == TTemplateDuplex::Vertical     ? "vertical"_L1
                                           : p.duplex == TTemplateDuplex::Horizontal ? "horizontal"_L1
                                                                                     : "none"_L1);
+        if (!p.background.isEmpty()) {
+            w.writeAttribute("background"_L1, p.background);
+            if (p.backgroundPage != 1)
+                w.writeAttribute("background-page"_L1, QString::number(p.backgroundPage));
+        }
         for (const TTemplateObject &o : p.objects) {
             for (const QString &comment : o.comments)
                 w.writeComment(comment);

@@ -63,6 +63,11 @@ struct TTemplatePage
     double marginRight = 10;
     double marginBottom = 10;
     TTemplateDuplex duplex = TTemplateDuplex::Default;
+    // A scan of the paper the page prints onto (PNG, JPEG or a page of a PDF), shown under
+    // the page in the designer at its true size so fields can be dragged onto its boxes.
+    // It never prints. A name without a directory is found beside the template.
+    QString background;
+    int backgroundPage = 1; // of a PDF, from 1
     std::vector<TTemplateObject> objects;
     // XML comments the file had just before the page.
     QStringList comments;

@@ -502,7 +502,7 @@ TEST_F(PrintManager, DemoStatementPrintsTheCheckedPage)
     const QList<QStringList> pages = textsByPage(manager.scriptPrinter().Engine().Dump());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages.at(0).contains(QStringLiteral("Usługi Żółtowski")));
-    EXPECT_TRUE(pages.at(0).contains(QStringLiteral("1,000.45")));
+    EXPECT_TRUE(pages.at(0).contains(QStringLiteral("1 000,45")));
     EXPECT_FALSE(pages.at(0).contains(QStringLiteral("C. Podatek naliczony")));
     form->hide();
 }

@@ -39,6 +39,27 @@ TEST(IdentificationNumbers, Pesel)
         {"440514 01458", true},
         {"44051401457", false}, {"44051041458", false}, {"4405140145", false}, {"440514014580", false},
         {"00000000000", false}, {"", false}, {"4405140145x", false},
+        {"85010112390", true},  // the weighted sum ends in 0: so does the check digit
+    });
+}
+
+// Every case below has a correct check digit: only the birth date decides.
+TEST(IdentificationNumbers, PeselCarriesAPossibleBirthDate)
+{
+    expectAll(IsValidPesel, {
+        {"44811401458", true},   // 14.01.1844: month + 80
+        {"00212901450", true},   // 29.01.2000: month + 20
+        {"00222901451", true},   // 29.02.2000, a leap year
+        {"04222901459", true},   // 29.02.2004
+        {"00410101452", true},   // 01.01.2100: month + 40
+        {"00610101458", true},   // 01.01.2200: month + 60
+        {"44131401459", false},  // month 13
+        {"44053201452", false},  // day 32
+        {"44050001451", false},  // day 00
+        {"00023001451", false},  // 30 February
+        {"00022901455", false},  // 29.02.1900: not a leap year
+        {"44931401453", false},  // month 93
+        {"44001401453", false},  // month 00
     });
 }
 
@@ -49,6 +70,7 @@ TEST(IdentificationNumbers, Regon)
         {"100000050", true},  // remainder 10 gives the check digit 0
         {"123456786", false}, {"012345678", false}, {"12345678", false}, {"1234567850", false},
         {"12345678512347", true},
+        {"12345678500010", true},  // remainder 10 of the fourteen gives the check digit 0
         {"12345678512346", false},  // wrong check digit of the fourteen
         {"12345678612342", false},  // the fourteenth digit fits, but the first nine are no REGON
         {"000000000", false}, {"", false},

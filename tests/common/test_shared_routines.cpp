@@ -18,6 +18,9 @@ TEST(Rounding, Round2AndRoundToStepUseTheBias)
     EXPECT_DOUBLE_EQ(RoundToStep(10, 14.9), 10);
     EXPECT_DOUBLE_EQ(RoundToStep(0.5, 1.3), 1.5);
     EXPECT_DOUBLE_EQ(RoundToStep(10, 0), 0);
+    // 1.005 is stored as 1.00499...: only the bias lifts it over the half.
+    EXPECT_DOUBLE_EQ(RoundToStep(0.01, 1.005), 1.01);
+    EXPECT_DOUBLE_EQ(RoundToStep(0.01, -1.005), -1.01);
 }
 
 TEST(FormatMask, WalksTheMask)
@@ -40,6 +43,40 @@ TEST(FormatMask, WalksTheMask)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatMask(QString::fromUtf8(c.mask), c.x), QString::fromUtf8(c.expected)) << c.mask << " " << c.x;
+}
+
+TEST(FormatMask, PolishOptionGroupsWithBlanksAndWritesADecimalComma)
+{
+    struct Case { const char *mask; double x; const char *expected; };
+    const Case cases[] = {
+        {"PL:###,###,###.##", 10600, "     10 600,00"},
+        {"PL:###,###,###.##", 34100.111, "     34 100,11"},
+        {"PL:###,###,###.##", 1234567.5, "  1 234 567,50"},
+        {"PL:###,###,###.##", 12.5, "         12,50"},
+        {"PL:###,###,###.##", -1234.5, "     -1 234,50"},
+        {"pl:###,###,###", 3385.4, "      3 385"},   // whole złoty; the option in any case
+        {"PL:###,###", 1234567.5, "1234568"},         // too large: plain, no marks to swap
+        {"PL:##.##", 123.456, "123,46"},               // too large keeps its decimals, with a comma
+        {"PL:##-##", 1234, "12-34"},
+        {"PL:", 5, "5"},
+        // Without the option a mask is FormatMask's, "PL" elsewhere a literal.
+        {"###,###,###.##", 10600, "     10,600.00"},
+        {"##.## PL:", 5, " 5.00 PL:"},
+        {"PL###,###.##", 1234.5, "PL  1,234.50"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatMaskWithOptions(QString::fromUtf8(c.mask), c.x), QString::fromUtf8(c.expected)) << c.mask << " " << c.x;
+    // Print-script pictures take the option too: "0" is a digit place, and a zero prints
+    // through a picture with one, as the zero text without.
+    const Case pictures[] = {
+        {"PL:###,###,##0.00", 10600, "     10 600,00"},
+        {"PL:### ### ##0.00", 10600, "     10 600,00"},
+        {"PL:###,###,##0.00", 0, "          0,00"},
+        {"PL:###,###,###.##", 0, "-,--"},
+        {"PL:###,###,##0", -3385.4, "     -3 385"},
+    };
+    for (const Case &c : pictures)
+        EXPECT_EQ(FormatPicture(QString::fromUtf8(c.mask), c.x, QStringLiteral("-,--")), QString::fromUtf8(c.expected)) << c.mask << " " << c.x;
 }
 
 TEST(FormatMask, LimitsTheResultTo50Characters)

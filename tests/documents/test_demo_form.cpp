@@ -275,12 +275,12 @@ TEST_F(DemoForm, PrintsTheWholeStatementOnPlainPaper)
     } expected[] = {
         {0, "A. Dane podatnika"},  {0, "1. NIP"},         {0, "123-456-32-18"},       {0, "2. Nazwa podatnika"},
         {0, "Usługi Żółtowski"},   {0, "3. Miesiąc"},     {0, "maj"},                 {0, "2026"},
-        {0, "Podstawa (netto)"},   {0, "5. Stawka 23%"},  {0, "1,000.45"},            {0, "230.10"},
-        {0, "6. Stawka 8%"},       {0, "16.00"},          {0, "8. Stawka 0% i eksport"}, {0, "350.00"},
-        {0, "9. Razem sprzedaż"},  {0, "1,550.45"},       {0, "246.10"},
+        {0, "Podstawa (netto)"},   {0, "5. Stawka 23%"},  {0, "1 000,45"},            {0, "230,10"},
+        {0, "6. Stawka 8%"},       {0, "16,00"},          {0, "8. Stawka 0% i eksport"}, {0, "350,00"},
+        {0, "9. Razem sprzedaż"},  {0, "1 550,45"},       {0, "246,10"},
         {1, "123-456-32-18"},      {1, "05.2026"},        {1, "C. Podatek naliczony"}, {1, "C1. Zakupy pozostałe"},
-        {1, "100.00"},             {1, "C4. Razem podatek naliczony"}, {1, "300.00"}, {1, "D1. Kwota do wpłaty"},
-        {1, "0.00"},               {1, "D2. Nadwyżka do przeniesienia"}, {1, "53.90"},
+        {1, "100,00"},             {1, "C4. Razem podatek naliczony"}, {1, "300,00"}, {1, "D1. Kwota do wpłaty"},
+        {1, "0,00"},               {1, "D2. Nadwyżka do przeniesienia"}, {1, "53,90"},
         {1, "Zwrot nadwyżki na rachunek bankowy"}, {1, "12 1020 1055 0000 9402 0123 4567"},
         {1, "Korekta zestawienia - uzasadnienie:"}, {1, "Pominięta faktura 17/05 bez zmian w sprzedaży"},
     };

@@ -12,7 +12,9 @@
 #include "common/user_interface.h"
 #include "forms/class_registry.h"
 #include "forms/container_controls.h"
+#include "forms/layout_vocabulary.h"
 #include "forms/control_value_setter.h"
+#include "forms/field_controls.h"
 #include "forms/form_factory.h"
 #include "forms/standard_classes.h"
 #include "forms/xml_parser.h"
@@ -26,6 +28,11 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSet>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
@@ -303,6 +310,251 @@ TEST_F(OfficeForms, CatalogueListsEachFormTypeWithItsFiles)
 // The window of a form type is reused for every document: a new document after a
 // correction or a cash payment starts from the layout's choices again, not from the last
 // document's.
+// Every amount box of every form type of the catalogue, filled with 12345.67, prints the
+// Polish way on every printout the form offers, scripts and templates alike: groups of
+// three split by a blank, a decimal comma ("12 345,67", "12 346" in whole złoty). A tax
+// officer reads "12,345" as twelve złoty.
+TEST_F(OfficeForms, EveryPrintoutWritesAmountsThePolishWay)
+{
+    static const QRegularExpression english(QStringLiteral(R"(\d,\d{3}(?!\d)|\d\.\d\d(?![\d.]))"));
+    static const QRegularExpression polish(QStringLiteral(R"(\d \d{3}(?!\d))"));
+    // The bank's amount cells take the amount with a comma but without groups; NIP-2 has no
+    // amount, only the number of its attachments.
+    static const QStringList ungrouped = {QStringLiteral("przelew.scr"), QStringLiteral("przelew_wartosci.scr"),
+                                          QStringLiteral("przelew.fr3"), QStringLiteral("nip2.scr"),
+                                          QStringLiteral("nip2_wartosci.scr"), QStringLiteral("nip2_wartosci.fr3")};
+    QTemporaryDir dir;
+    int printouts = 0;
+    for (const auto &[id, info] : entries) {
+        SCOPED_TRACE(info.Description.toStdString());
+        TZeltoCalculatedForm *form = open(id);
+        ASSERT_TRUE(form);
+        QStringList values;
+        for (const TZeltoCalcEdit *edit : form->findChildren<TZeltoCalcEdit *>()) {
+            if (Vcl::Tag(edit) > 0)
+                values << QString::number(Vcl::Tag(edit)) + QStringLiteral("=12345.67");
+        }
+        ASSERT_FALSE(values.isEmpty());
+        form->LoadFieldValues(values.join(QStringLiteral("\r\n")));
+        const QString fieldValues = form->GetFieldValues();
+        for (const auto &[name, file] : printEntries(form)) {
+            SCOPED_TRACE(name.toStdString());
+            QStringList dump;
+            if (name.endsWith(QLatin1String(".fr3"))) {
+                const QString valuesFile = dir.filePath(QStringLiteral("wartosci.txt"));
+                QFile f(valuesFile);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(Cp1250::encode(fieldValues));
+                f.close();
+                const TCliRun run = RunPapyraCli({QStringLiteral("template"), file, QStringLiteral("--values"), valuesFile,
+                                                  QStringLiteral("--dump")});
+                ASSERT_EQ(run.status, 0) << run.err.toStdString();
+                dump = run.out.split(u'\n');
+            } else {
+                dump = printRecorded(file, fieldValues);
+            }
+            int grouped = 0;
+            for (const TPrinted &t : printedTexts(dump)) {
+                // The program's version in a page foot is no amount.
+                if (!t.text.contains(QLatin1String(" wersja ")))
+                    EXPECT_FALSE(english.match(t.text).hasMatch()) << "page " << t.page << ": " << t.text.toStdString();
+                grouped += polish.match(t.text).hasMatch() ? 1 : 0;
+            }
+            if (!ungrouped.contains(name))
+                EXPECT_GT(grouped, 0) << "no amount printed in groups";
+            ++printouts;
+        }
+    }
+    EXPECT_GE(printouts, 13);
+}
+
+// The values-only template of each form type starts where the values-only script prints:
+// every value the script puts on the paper, the template puts at the same place (to a
+// tenth of a millimetre), and it prints nothing else, no frame and no label.
+TEST_F(OfficeForms, ValuesOnlyTemplatesPrintWhereTheValuesOnlyScriptsDo)
+{
+    QTemporaryDir dir;
+    int templates = 0;
+    for (const auto &[id, info] : entries) {
+        SCOPED_TRACE(info.Description.toStdString());
+        TZeltoCalculatedForm *form = open(id);
+        ASSERT_TRUE(form);
+        const auto printouts = printEntries(form);
+        const auto values = std::find_if(printouts.begin(), printouts.end(), [](const auto &e) {
+            return e.first.endsWith(QLatin1String("_nadruk.scr")) || e.first.endsWith(QLatin1String("_wartosci.scr"));
+        });
+        QString templateName = values == printouts.end() ? QString() : values->first;
+        templateName.replace(QLatin1String(".scr"), QLatin1String(".fr3"));
+        if (!printouts.count(templateName))
+            continue;
+        ++templates;
+        // Every box holds a value: texts their number, amounts 12345.67, boxes crossed.
+        QStringList lines;
+        for (QObject *o : form->findChildren<QObject *>()) {
+            const int n = Vcl::Tag(o);
+            if (n <= 0)
+                continue;
+            if (qobject_cast<TZeltoCalcEdit *>(o))
+                lines << QStringLiteral("%1=12345.67").arg(n);
+            else if (o->inherits("QAbstractButton"))
+                lines << QStringLiteral("%1=1").arg(n);
+            else if (o->inherits("QComboBox"))
+                lines << QStringLiteral("%1=1").arg(n);
+            else
+                lines << QStringLiteral("%1=T%1").arg(n);
+        }
+        form->LoadFieldValues(lines.join(QStringLiteral("\r\n")));
+        const QString fieldValues = form->GetFieldValues();
+        const QList<TPrinted> script = printedTexts(printRecorded(values->second, fieldValues));
+        const QString valuesFile = dir.filePath(QStringLiteral("wartosci.txt"));
+        QFile f(valuesFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Cp1250::encode(fieldValues));
+        f.close();
+        const TCliRun run = RunPapyraCli({QStringLiteral("template"), printouts.at(templateName), QStringLiteral("--values"),
+                                          valuesFile, QStringLiteral("--zero-as"), QStringLiteral("0"), QStringLiteral("--dump")});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QStringList dump = run.out.split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &line : dump)
+            EXPECT_FALSE(line.startsWith(QLatin1String("rect")) || line.startsWith(QLatin1String("line"))
+                         || line.startsWith(QLatin1String("fill")))
+                << line.toStdString();
+        const QList<TPrinted> printed = printedTexts(dump);
+        ASSERT_FALSE(script.isEmpty());
+        EXPECT_EQ(printed.size(), script.size());
+        for (const TPrinted &s : script) {
+            // A script's picture keeps its leading blanks, a template trims them: the value
+            // itself starts as far right as those blanks reach (up to 1.2 mm each).
+            const QString value = s.text.trimmed();
+            const qsizetype blanks = s.text.size() - s.text.trimmed().size();
+            const bool found = std::any_of(printed.begin(), printed.end(), [&](const TPrinted &t) {
+                return t.page == s.page && t.text.trimmed() == value && std::abs(t.y - s.y) < 0.1 && t.x > s.x - 0.1
+                       && t.x < s.x + 0.1 + 1.2 * double(blanks);
+            });
+            EXPECT_TRUE(found) << "page " << s.page << " " << s.x << "," << s.y << " " << s.text.toStdString();
+        }
+    }
+    EXPECT_EQ(templates, 5);
+}
+
+// Every amount box of the library shows its widest legal value in full, with the digits
+// the box needs and the calculator button beside them: nothing is cut off on the left
+// ("15 000,15" shown as "000,15").
+TEST_F(OfficeForms, EveryAmountBoxShowsItsWidestValueInFull)
+{
+    int boxes = 0;
+    for (const auto &[id, info] : entries) {
+        SCOPED_TRACE(info.Description.toStdString());
+        TZeltoCalculatedForm *form = open(id);
+        ASSERT_TRUE(form);
+        // Lump-sum taxation ends at a revenue of 150 000 euro a year, well under a million
+        // złoty; the other forms take amounts up to ten million.
+        const QString widest = info.ScriptFile.contains(QLatin1String("pit28")) ? QStringLiteral("999999.99")
+                                                                               : QStringLiteral("9999999.99");
+        // Every page shown once, so that each box has its size and its button.
+        for (QTabWidget *pages : form->findChildren<QTabWidget *>()) {
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QApplication::processEvents();
+            }
+        }
+        for (TZeltoCalcEdit *edit : form->findChildren<TZeltoCalcEdit *>()) {
+            const int n = Vcl::Tag(edit);
+            // Amounts are shown in groups of three; a count (NIP-2's attachments) is not one.
+            if (n <= 0 || edit->isHidden() || !edit->property("DisplayFormat").toString().contains(u','))
+                continue;
+            form->ControlValueSetter()->SetControlValue(edit, widest);
+            const QString shown = edit->text();
+            const QMargins margins = edit->textMargins();
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            const int room = edit->width() - margins.left() - margins.right() - 2 * frame - 4;
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(shown), room) << "box " << n << " shows " << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(QLatin1String("9 999")) || shown.startsWith(QLatin1String("999 999")) || shown == QLatin1String("10 000 000") || shown == QLatin1String("1 000 000"))
+                << "box " << n << " shows " << shown.toStdString();
+            ++boxes;
+        }
+    }
+    EXPECT_GT(boxes, 250);
+}
+
+// Screen and paper use the same box numbers: each box number the plain-paper printout
+// gives a field of the form is on the screen too, and each page of the screen reads its
+// numbers in the order of the paper, row by row.
+TEST_F(OfficeForms, ScreenAndPaperNumberTheBoxesAlike)
+{
+    static const QRegularExpression boxNumber(QStringLiteral(R"(^(\d+)\.(\s|$))"));
+    for (const auto &[id, info] : entries) {
+        SCOPED_TRACE(info.Description.toStdString());
+        TZeltoCalculatedForm *form = open(id);
+        ASSERT_TRUE(form);
+        // The print menu begins with the plain-paper printout.
+        const QString plain = form->PrintPopupMenu()->actions().value(0)->data().toString();
+        ASSERT_TRUE(plain.endsWith(QLatin1String(".scr")));
+        QSet<int> onPaper;
+        for (const TPrinted &t : printedTexts(printRecorded(plain, form->GetFieldValues()))) {
+            const QRegularExpressionMatch m = boxNumber.match(t.text.trimmed());
+            if (m.hasMatch() && form->FindField(m.captured(1).toInt()))
+                onPaper << m.captured(1).toInt();
+        }
+        // The numbers of the screen: labels, the captions of check boxes and radio buttons,
+        // per page, with their place.
+        struct TShown
+        {
+            int number;
+            int y, x;
+        };
+        std::map<QWidget *, std::vector<TShown>> pages;
+        QSet<int> onScreen;
+        QTabWidget *tabs = form->findChild<QTabWidget *>();
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            QString caption;
+            if (auto *label = qobject_cast<QLabel *>(w))
+                caption = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                caption = button->text();
+            const QRegularExpressionMatch m = boxNumber.match(caption.trimmed());
+            if (!m.hasMatch())
+                continue;
+            const auto pageOf = [&](QWidget *child) {
+                QWidget *page = child ? child->parentWidget() : nullptr;
+                while (page && (!tabs || tabs->indexOf(page) < 0))
+                    page = page->parentWidget();
+                return page;
+            };
+            QWidget *page = pageOf(w);
+            // A box number names a field on the same page; "1. Działalność gospodarcza" is
+            // the number of a row, as on paper. The order is that of the boxes themselves.
+            auto *field = qobject_cast<QWidget *>(form->FindField(m.captured(1).toInt()));
+            if (pageOf(field) != page)
+                continue;
+            onScreen << m.captured(1).toInt();
+            const QPoint at = field->mapTo(form, QPoint(0, 0));
+            pages[page].push_back({m.captured(1).toInt(), at.y(), at.x()});
+        }
+        // A bank form numbers no boxes on paper; its field numbers are the program's own.
+        if (onPaper.isEmpty())
+            continue;
+        for (int n : onPaper)
+            EXPECT_TRUE(onScreen.contains(n)) << "box " << n << " is numbered on paper but not on the screen";
+        for (auto &[page, shown] : pages) {
+            // Rows: labels whose tops lie within 8 pixels of the row's first one.
+            std::sort(shown.begin(), shown.end(), [](const TShown &a, const TShown &b) { return a.y < b.y; });
+            int rowTop = -1000;
+            for (TShown &t : shown) {
+                if (t.y - rowTop > 8)
+                    rowTop = t.y;
+                t.y = rowTop;
+            }
+            std::stable_sort(shown.begin(), shown.end(), [](const TShown &a, const TShown &b) {
+                return a.y != b.y ? a.y < b.y : a.x < b.x;
+            });
+            for (size_t i = 1; i < shown.size(); ++i)
+                EXPECT_LT(shown[i - 1].number, shown[i].number)
+                    << "box " << shown[i - 1].number << " is shown before box " << shown[i].number;
+        }
+    }
+}
+
 TEST_F(OfficeForms, ANewDocumentStartsFromTheLayoutsChoices)
 {
     TZeltoCalculatedForm *vat7 = open(kVat7Id);
@@ -559,6 +811,98 @@ TEST_F(OfficeForms, Vat7ComputesTheReturnInWholeZloty)
     EXPECT_EQ(form->GetFieldText(43), QStringLiteral("260")) << "what the tax could not absorb";
 }
 
+// Outside the years of its edition (22 %, 7 % and 3 % until the end of 2010) the return
+// computes nothing: no tax at the old rates for a period of 2026.
+TEST_F(OfficeForms, Vat7ComputesNothingOutsideItsEdition)
+{
+    TZeltoCalculatedForm *form = open(kVat7Id);
+    ASSERT_TRUE(form);
+    const QList<int> computed = {16, 18, 30, 31, 39, 42};
+    for (const char *period : {"4=12\r\n5=2010", "4=11\r\n5=2026", "4=12\r\n5=2007"}) {
+        SCOPED_TRACE(period);
+        fill(form, kVat7 + QString::fromUtf8(period));
+        const bool covered = QByteArray(period).endsWith("2010");
+        for (int n : computed)
+            EXPECT_EQ(form->GetFieldText(n) != QLatin1String("0"), covered) << n << " " << form->GetFieldText(n).toStdString();
+        EXPECT_EQ(errors(form).size(), covered ? 0 : 1);
+    }
+}
+
+// The output tax of the 3 %, 7 % and 22 % rows is the VAT register's: proposed as base times
+// rate, typed over where the invoices' tax differs, and kept then when the base changes,
+// with a hint when it departs from base times rate by more than 1 zł.
+TEST_F(OfficeForms, Vat7OutputTaxIsTheRegistersWithTheComputedValueProposed)
+{
+    TZeltoCalculatedForm *form = open(kVat7Id);
+    ASSERT_TRUE(form);
+    const QString sales = QStringLiteral("12=\r\n15=\r\n17=1002.49\r\n");
+    fill(form, kVat7 + sales);
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("220")) << "1002 x 22 % proposed";
+    EXPECT_EQ(form->GetFieldText(31), QStringLiteral("220"));
+
+    // The register says 220.55: the return shows 221 and the tax to pay follows it.
+    form->LoadFieldValues(kVat7 + sales + QStringLiteral("18=220.55"));
+    form->Recalculate();
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("221"));
+    EXPECT_EQ(form->GetFieldText(31), QStringLiteral("221"));
+    EXPECT_EQ(form->GetFieldText(43), QStringLiteral("809")) << "1030 of input tax less 221";
+
+    // Stored and opened again, the typed tax stays; a proposal follows its base.
+    const QString stored = form->GetFieldValues();
+    fill(form, stored);
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("221"));
+    fill(form, kVat7 + sales);
+    form->LoadFieldValues(form->GetFieldValues() + QStringLiteral("\r\n17=2000"));
+    form->Recalculate();
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("440")) << "an untouched proposal is computed again";
+    form->LoadFieldValues(stored + QStringLiteral("\r\n17=2000"));
+    form->Recalculate();
+    EXPECT_EQ(form->GetFieldText(18), QStringLiteral("221")) << "a typed tax is the user's";
+    EXPECT_EQ(errors(form), QStringList());
+
+    // The hint of the box says when the typed tax departs from the base by more than 1 zł.
+    auto *field = qobject_cast<QWidget *>(form->FindField(18));
+    ASSERT_TRUE(field);
+    auto *pages = form->findChild<QTabWidget *>();
+    ASSERT_TRUE(pages);
+    pages->setCurrentWidget(field->parentWidget());
+    form->activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    form->Recalculate();
+    const QString hint = form->ControlValueSetter()->GetControlValue(form->HintControl());
+    EXPECT_TRUE(hint.startsWith(QStringLiteral("Uwaga: podatek różni się o więcej niż 1 zł od 22% podstawy z poz. 17 (440 zł)")))
+        << hint.toStdString();
+    form->LoadFieldValues(kVat7 + sales + QStringLiteral("18=221"));
+    form->Recalculate();
+    EXPECT_TRUE(form->ControlValueSetter()->GetControlValue(form->HintControl()).startsWith(QStringLiteral("Podatek należny ze stawką 22%")))
+        << "1 zł apart is rounding, not a fault";
+    EXPECT_TRUE(form->FindField(918));
+    EXPECT_FALSE(qobject_cast<QWidget *>(form->FindField(918))->isVisible());
+}
+
+// Twelve monthly returns of one company differ in the list by their month.
+TEST_F(OfficeForms, DescriptionsNameTheCompanyInFullAndThePeriod)
+{
+    const struct
+    {
+        const QString &id;
+        QString values;
+        const char *description1, *description2;
+    } forms[] = {
+        {kVat7Id, kVat7, "Kowalski, Jan, 01.01.1970", "05/2008"},
+        {kVat7Id, kVat7 + QStringLiteral("4=12\r\n"), "Kowalski, Jan, 01.01.1970", "12/2008"},
+        {kTransferId, kTransfer, "Spółdzielnia Mieszkaniowa", "1234,56"},
+    };
+    for (const auto &f : forms) {
+        TZeltoCalculatedForm *form = open(f.id);
+        ASSERT_TRUE(form);
+        fill(form, f.values);
+        EXPECT_EQ(form->Description(1), QString::fromUtf8(f.description1));
+        EXPECT_EQ(form->Description(2), QString::fromUtf8(f.description2));
+    }
+}
+
 TEST_F(OfficeForms, Vat7ReportsEachFault)
 {
     TZeltoCalculatedForm *form = open(kVat7Id);
@@ -573,6 +917,8 @@ TEST_F(OfficeForms, Vat7ReportsEachFault)
         {"4=13", "Miesiąc w poz. 4 to liczba od 1 do 12."},
         {"4=", "Miesiąc w poz. 4 to liczba od 1 do 12."},
         {"5=08", "Podaj rok deklaracji w poz. 5, na przykład 2008."},
+        {"5=2007", "Poz. 5: ten druk to deklaracja VAT-7 w wydaniu z 2008 roku (stawki 22%, 7% i 3%) na okresy od stycznia 2008 do grudnia 2010 roku; za inny okres druk niczego nie liczy."},
+        {"5=2011", "Poz. 5: ten druk to deklaracja VAT-7 w wydaniu z 2008 roku (stawki 22%, 7% i 3%) na okresy od stycznia 2008 do grudnia 2010 roku; za inny okres druk niczego nie liczy."},
         {"6=", "Podaj urząd skarbowy (poz. 6)."},
         {"9=", "Podaj nazwę albo nazwisko i imię podatnika (poz. 9)."},
         {"36=5000", "Podatek naliczony w części D.2 jest większy od wartości netto - sprawdź kwoty."},
@@ -597,7 +943,7 @@ TEST_F(OfficeForms, Vat7PrintsBothPagesOnPlainPaperAndOnTheOfficeForm)
     ASSERT_TRUE(form);
     fill(form, kVat7 + QStringLiteral("7=1\r\n49=1"));
     const auto scripts = printEntries(form);
-    ASSERT_EQ(scripts.size(), 2u);
+    ASSERT_EQ(scripts.size(), 3u);
     const QList<TPrinted> plain = printedTexts(printRecorded(scripts.at(QStringLiteral("vat7.scr")), form->GetFieldValues()));
     const QList<TPrinted> values = printedTexts(printRecorded(scripts.at(QStringLiteral("vat7_wartosci.scr")), form->GetFieldValues()));
     const struct
@@ -651,7 +997,8 @@ TEST_F(OfficeForms, Vat7ImportsTheMonthFromTheLedger)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     TZeltoCalculatedForm *form = open(kVat7Id);
     ASSERT_TRUE(form);
-    fill(form, importedValues(run));
+    // The month and year are typed on a new return before F11; the book's totals come on top.
+    fill(form, QStringLiteral("4=5\r\n5=2008\r\n") + importedValues(run));
     EXPECT_EQ(form->GetFieldText(1), QStringLiteral("526-025-02-74"));
     EXPECT_EQ(form->GetFieldText(6), QStringLiteral("Pierwszy Urząd Skarbowy w Radomiu"));
     EXPECT_EQ(form->GetFieldText(8), QStringLiteral("0")) << "not a natural person";
@@ -769,7 +1116,7 @@ TEST_F(OfficeForms, Nip2PrintsBothPagesOnPlainPaperAndOnTheOfficeForm)
     ASSERT_TRUE(form);
     fill(form, kNip2);
     const auto scripts = printEntries(form);
-    ASSERT_EQ(scripts.size(), 2u);
+    ASSERT_EQ(scripts.size(), 3u);
     const QList<TPrinted> plain = printedTexts(printRecorded(scripts.at(QStringLiteral("nip2.scr")), form->GetFieldValues()));
     const QList<TPrinted> values = printedTexts(printRecorded(scripts.at(QStringLiteral("nip2_wartosci.scr")), form->GetFieldValues()));
     const struct
@@ -838,7 +1185,7 @@ TEST_F(OfficeForms, EarlierDocumentsCarryOver)
     };
     TZeltoCalculatedForm *vat7 = open(kVat7Id);
     ASSERT_TRUE(vat7);
-    fill(vat7, kVat7 + QStringLiteral("4=12\r\n5=2007\r\n36=2500\r\n40=300"));
+    fill(vat7, kVat7 + QStringLiteral("4=12\r\n5=2008\r\n36=2500\r\n40=300"));
     ASSERT_EQ(vat7->GetFieldText(48), QStringLiteral("680")) << "150 + 2500 + 300 - 2270";
     store(kVat7Id, QStringLiteral("VAT"), vat7->GetFieldValues());
     const TCliRun next = RunPapyraCli({QStringLiteral("import"), AppDir() + QStringLiteral("Forms/vat7.imp"), QStringLiteral("--database"),
@@ -846,7 +1193,7 @@ TEST_F(OfficeForms, EarlierDocumentsCarryOver)
     ASSERT_EQ(next.status, 0) << next.err.toStdString();
     fill(vat7, importedValues(next));
     EXPECT_EQ(vat7->GetFieldText(4), QStringLiteral("1"));
-    EXPECT_EQ(vat7->GetFieldText(5), QStringLiteral("2008"));
+    EXPECT_EQ(vat7->GetFieldText(5), QStringLiteral("2009"));
     EXPECT_EQ(vat7->GetFieldText(32), QStringLiteral("680")) << "last month's poz. 48";
     EXPECT_EQ(vat7->GetFieldText(9), QStringLiteral("Kowalski, Jan, 01.01.1970"));
     EXPECT_EQ(vat7->GetFieldText(8), QStringLiteral("1"));

@@ -369,6 +369,7 @@ TEST_F(PitForms, Pit11ReportsEachFault)
         {"1=123-456-32-17", "Poz. 1: NIP płatnika jest błędny (nie zgadza się cyfra kontrolna)."},
         {"4=207", "Poz. 4: podaj rok, którego dotyczy informacja (cztery cyfry)."},
         {"4=1999", "Poz. 4: podaj rok, którego dotyczy informacja (cztery cyfry)."},
+        {"4=2026", "Poz. 4: ten druk to informacja PIT-11 w wydaniu za 2007 rok - rok musi być 2007; za inny rok druk niczego nie liczy."},
         {"6=-1", "Poz. 6: zaznacz cel złożenia formularza."},
         {"10=5260250275", "Poz. 10: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
         {"11=44051401358", "Poz. 11: numer PESEL jest błędny (nie zgadza się cyfra kontrolna)."},
@@ -404,7 +405,7 @@ TEST_F(PitForms, Pit11PrintsOnPlainPaperAndOntoTheForm)
 {
     ASSERT_TRUE(open(kPit11));
     const QStringList scripts = printScripts();
-    ASSERT_EQ(scripts.size(), 2);
+    ASSERT_EQ(scripts.size(), 3);
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-11 (czysta kartka A4)"));
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-11 (nadruk na urzędowy formularz)"));
     form->LoadFieldValues(fieldValuesText(kPit11Values));
@@ -422,8 +423,8 @@ TEST_F(PitForms, Pit11PrintsOnPlainPaperAndOntoTheForm)
         {0, "PIT-11"}, {0, "1. Identyfikator podatkowy NIP płatnika"}, {0, "123-456-32-18"}, {0, "4. Rok"}, {0, "2007"},
         {0, "A. MIEJSCE I CEL SKŁADANIA INFORMACJI"}, {0, "1. złożenie informacji"}, {0, "Usługi Budowlane Żółtowski Sp. z o.o."},
         {0, "10. Identyfikator podatkowy NIP podatnika"}, {0, "526-025-02-74"}, {0, "44051401359"}, {0, "Łódź"},
-        {1, "D. INFORMACJA O DOCHODACH ORAZ POBRANYCH ZALICZKACH NA PODATEK DOCHODOWY"}, {1, "36,000.00"},
-        {1, "1,335.00"}, {1, "34,665.00"}, {1, "2,830"}, {1, "38,200.60"}, {1, "3,070"}, {1, "4,935.60"}, {1, "2,311.20"},
+        {1, "D. INFORMACJA O DOCHODACH ORAZ POBRANYCH ZALICZKACH NA PODATEK DOCHODOWY"}, {1, "36 000,00"},
+        {1, "1 335,00"}, {1, "34 665,00"}, {1, "2 830"}, {1, "38 200,60"}, {1, "3 070"}, {1, "4 935,60"}, {1, "2 311,20"},
     };
     for (const auto &e : expected) {
         const QString t = QString::fromUtf8(e.text);
@@ -435,7 +436,7 @@ TEST_F(PitForms, Pit11PrintsOnPlainPaperAndOntoTheForm)
     // The values-only script prints the same values at the same places, and nothing of
     // the form itself.
     for (const auto &[page, text] : {std::pair{0, QStringLiteral("123-456-32-18")}, std::pair{0, QStringLiteral("Kowalska")},
-                                     std::pair{1, QStringLiteral("34,665.00")}, std::pair{1, QStringLiteral("3,070")}}) {
+                                     std::pair{1, QStringLiteral("34 665,00")}, std::pair{1, QStringLiteral("3 070")}}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(positionOf(values, page, text).isNull());
         EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
@@ -616,11 +617,14 @@ TEST_F(PitForms, Pit28ReportsEachFault)
         {"1=1234563219", "Poz. 1: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
         {"1=", "Poz. 1: podaj NIP podatnika."},
         {"4=", "Poz. 4: podaj rok, za który składasz zeznanie (cztery cyfry)."},
+        {"4=2008", "Poz. 4: ten druk to zeznanie PIT-28 w wydaniu za 2007 rok (stawki ryczałtu z 2007 roku) - rok musi być 2007; za inny rok druk niczego nie liczy."},
         {"5=", "Poz. 5: podaj urząd skarbowy."},
         {"6=-1", "Poz. 6: zaznacz cel złożenia formularza."},
         {"8=", "Poz. 7 i 8: podaj nazwisko i pierwsze imię podatnika."},
         {"9=1.2.1960", "Poz. 9: datę urodzenia wpisz w postaci dd.mm.rrrr."},
-        {"27=200000", "Poz. 28: odliczenia są większe od przychodów (poz. 25); nadwyżki nie odlicza się w tym zeznaniu."},
+        // Nothing is left to tax, so the health contributions exceed the lump sum as well.
+        {"27=200000", "Poz. 28: odliczenia są większe od przychodów (poz. 25); nadwyżki nie odlicza się w tym zeznaniu.\r\n"
+                      "Poz. 40: składki zdrowotne odlicza się tylko do wysokości ryczałtu (poz. 39); nadwyżka przepada."},
         {"1414=-30000", "Zestawienie miesięczne: kwoty roczne nie mogą być ujemne - sprawdź miesiące z korektami."},
         {"46=2008-01-20", "Poz. 46: datę wypełnienia wpisz w postaci dd.mm.rrrr."},
     };
@@ -633,7 +637,7 @@ TEST_F(PitForms, Pit28ReportsEachFault)
         values << change;
         form->LoadFieldValues(fieldValuesText(values));
         form->Recalculate();
-        EXPECT_TRUE(errors().split(QStringLiteral("\r\n")).contains(QString::fromUtf8(c.message))) << errors().toStdString();
+        EXPECT_EQ(errors(), QString::fromUtf8(c.message) + QStringLiteral("\r\n"));
     }
 }
 
@@ -641,7 +645,7 @@ TEST_F(PitForms, Pit28PrintsOnPlainPaperAndOntoTheForm)
 {
     ASSERT_TRUE(open(kPit28));
     const QStringList scripts = printScripts();
-    ASSERT_EQ(scripts.size(), 2);
+    ASSERT_EQ(scripts.size(), 3);
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-28 (czysta kartka A4)"));
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-28 (nadruk na urzędowy formularz)"));
     form->LoadFieldValues(fieldValuesText(pit28Values()));
@@ -656,17 +660,17 @@ TEST_F(PitForms, Pit28PrintsOnPlainPaperAndOntoTheForm)
         const char *text;
     } expected[] = {
         {0, "PIT-28"}, {0, "123-456-32-18"}, {0, "2007"}, {0, "Żółtowski"}, {0, "C. PRZYCHODY Z DZIAŁALNOŚCI OPODATKOWANE RYCZAŁTEM (sumy z zestawienia miesięcznego)"},
-        {0, "22. stawka 8,5%"}, {0, "127,819.50"}, {0, "151,897.50"}, {0, "8,406.00"}, {0, "119,414"}, {0, "10,150.19"}, {0, "10,872.53"},
-        {1, "H. RYCZAŁT NALEŻNY"}, {1, "8,527"}, {1, "8,400.00"}, {1, "127.00"},
+        {0, "22. stawka 8,5%"}, {0, "127 819,50"}, {0, "151 897,50"}, {0, "8 406,00"}, {0, "119 414"}, {0, "10 150,19"}, {0, "10 872,53"},
+        {1, "H. RYCZAŁT NALEŻNY"}, {1, "8 527"}, {1, "8 400,00"}, {1, "127,00"},
         {1, "ZAŁĄCZNIK: ZESTAWIENIE MIESIĘCZNE PRZYCHODÓW, SKŁADEK I WPŁAT RYCZAŁTU"}, {1, "1. styczeń"}, {1, "12. grudzień"},
-        {1, "12,101.25"}, {1, "13,215.00"}, {1, "Razem za rok"}, {1, "2,346.00"},
+        {1, "12 101,25"}, {1, "13 215,00"}, {1, "Razem za rok"}, {1, "2 346,00"},
     };
     for (const auto &e : expected) {
         const QString t = QString::fromUtf8(e.text);
         EXPECT_TRUE(plain.texts[e.page].contains(t)) << "page " << e.page + 1 << ": " << e.text;
     }
-    for (const auto &[page, text] : {std::pair{0, QStringLiteral("Żółtowski")}, std::pair{0, QStringLiteral("119,414")},
-                                     std::pair{1, QStringLiteral("8,527")}, std::pair{1, QStringLiteral("12,101.25")}}) {
+    for (const auto &[page, text] : {std::pair{0, QStringLiteral("Żółtowski")}, std::pair{0, QStringLiteral("119 414")},
+                                     std::pair{1, QStringLiteral("8 527")}, std::pair{1, QStringLiteral("12 101,25")}}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(positionOf(values, page, text).isNull());
         EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
@@ -823,7 +827,9 @@ TEST_F(PitForms, Pit5ReportsEachFault)
         {{QStringLiteral("1=123-456-32-19")}, "Poz. 1: NIP podatnika jest błędny (nie zgadza się cyfra kontrolna)."},
         {{QStringLiteral("4=3-2007")}, "Poz. 4: podaj miesiąc i rok w postaci mm-rrrr, na przykład 03-2007."},
         {{QStringLiteral("4=13-2007")}, "Poz. 4: podaj miesiąc i rok w postaci mm-rrrr, na przykład 03-2007."},
-        {{QStringLiteral("4=03-2008")}, "Poz. 4: ten druk liczy zaliczkę według skali podatkowej z 2007 roku - okres musi być z 2007 roku."},
+        {{QStringLiteral("4=03-2008")}, "Poz. 4: ten druk to deklaracja PIT-5 w wydaniu na 2007 rok (skala podatkowa z 2007 roku) - okres musi być z 2007 roku; za inny okres druk niczego nie liczy."},
+        // Outside its year the ledger comparison is silent too: the form has computed nothing to compare.
+        {{QStringLiteral("4=03-2026"), QStringLiteral("900=1"), QStringLiteral("955=946")}, "Poz. 4: ten druk to deklaracja PIT-5 w wydaniu na 2007 rok (skala podatkowa z 2007 roku) - okres musi być z 2007 roku; za inny okres druk niczego nie liczy."},
         {{QStringLiteral("5=")}, "Poz. 5: podaj urząd skarbowy."},
         {{QStringLiteral("7=")}, "Poz. 6 i 7: podaj nazwisko i pierwsze imię podatnika."},
         {{QStringLiteral("59=100"), QStringLiteral("60=200")}, "Poz. 60: nadpłaty zaliczone wcześniej nie mogą przekraczać nadpłat razem (poz. 59)."},
@@ -856,7 +862,7 @@ TEST_F(PitForms, Pit5PrintsOnPlainPaperAndOntoTheForm)
 {
     ASSERT_TRUE(open(kPit5));
     const QStringList scripts = printScripts();
-    ASSERT_EQ(scripts.size(), 2);
+    ASSERT_EQ(scripts.size(), 3);
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(0)->text(), QStringLiteral("PIT-5 (czysta kartka A4)"));
     EXPECT_EQ(form->PrintPopupMenu()->actions().at(1)->text(), QStringLiteral("PIT-5 (nadruk na urzędowy formularz)"));
     form->LoadFieldValues(fieldValuesText(with(kPit5Values, {QStringLiteral("66=1"), QStringLiteral("900=1"), QStringLiteral("955=946")})));
@@ -871,8 +877,8 @@ TEST_F(PitForms, Pit5PrintsOnPlainPaperAndOntoTheForm)
         const char *text;
     } expected[] = {
         {0, "PIT-5"}, {0, "4. Miesiąc - rok"}, {0, "03-2007"}, {0, "Żółtowski"}, {0, "C. DOCHÓD ZE ŹRÓDEŁ PRZYCHODÓW (narastająco od początku roku)"},
-        {0, "36,000.00"}, {0, "24,000.00"}, {0, "2,400.00"}, {0, "21,600"}, {0, "3,531.46"},
-        {1, "E. ODLICZENIA OD PODATKU I ZALICZKA"}, {1, "585.00"}, {1, "2,946.46"}, {1, "946"}, {1, "2,946.00"},
+        {0, "36 000,00"}, {0, "24 000,00"}, {0, "2 400,00"}, {0, "21 600"}, {0, "3 531,46"},
+        {1, "E. ODLICZENIA OD PODATKU I ZALICZKA"}, {1, "585,00"}, {1, "2 946,46"}, {1, "946"}, {1, "2 946,00"},
         {1, "66. Podatnik wpłaca zaliczki kwartalnie"},
     };
     for (const auto &e : expected) {
@@ -887,8 +893,8 @@ TEST_F(PitForms, Pit5PrintsOnPlainPaperAndOntoTheForm)
         EXPECT_FALSE(page.contains(QStringLiteral("Dane pobrane z księgi")));
         EXPECT_FALSE(page.contains(QStringLiteral("900. Dane pobrane z księgi")));
     }
-    for (const auto &[page, text] : {std::pair{0, QStringLiteral("03-2007")}, std::pair{0, QStringLiteral("3,531.46")},
-                                     std::pair{1, QStringLiteral("2,946.46")}}) {
+    for (const auto &[page, text] : {std::pair{0, QStringLiteral("03-2007")}, std::pair{0, QStringLiteral("3 531,46")},
+                                     std::pair{1, QStringLiteral("2 946,46")}}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(positionOf(values, page, text).isNull());
         EXPECT_EQ(positionOf(values, page, text), positionOf(plain, page, text));
@@ -1679,3 +1685,61 @@ TEST_F(PitForms, TaxTransferTakesThePayerFromTheDemoCompany)
 }
 
 } // namespace
+
+// A form computes for the period its edition covers and for no other: the error names the
+// edition and its years, and every computed box stays 0, so no declaration of another year
+// goes out with this year's rates.
+TEST_F(PitForms, EachPitFormComputesNothingOutsideItsEdition)
+{
+    const struct
+    {
+        const QString &id;
+        QStringList values;
+        const char *period; // the same document in a year the edition does not cover
+        QList<int> computed;
+    } forms[] = {
+        {kPit11, kPit11Values, "4=2008", {27, 51, 53, 54}},
+        {kPit28, pit28Values(), "4=2026", {315, 1512, 1501, 22, 25, 28, 31, 33, 36, 39, 40, 42, 43, 44}},
+        {kPit5, kPit5Values, "4=03-2026", {21, 27, 29, 33, 44, 46, 47, 53, 55, 56, 62}},
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.period);
+        ASSERT_TRUE(open(f.id));
+        form->LoadFieldValues(fieldValuesText(f.values));
+        form->Recalculate();
+        ASSERT_EQ(errors(), QString());
+        for (int n : f.computed)
+            EXPECT_NE(text(n).toDouble(), 0) << n << " is computed in the edition's year";
+        form->LoadFieldValues(fieldValuesText(with(f.values, {QString::fromUtf8(f.period)})));
+        form->Recalculate();
+        const QStringList shown = errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 1) << errors().toStdString();
+        EXPECT_TRUE(shown.first().contains(QLatin1String("w wydaniu")) && shown.first().contains(QLatin1String("2007")))
+            << shown.first().toStdString();
+        for (int n : f.computed)
+            EXPECT_EQ(text(n).toDouble(), 0) << n;
+    }
+}
+
+// The document list tells documents apart by the person in full and the period.
+TEST_F(PitForms, DescriptionsNameThePersonInFullAndThePeriod)
+{
+    const struct
+    {
+        const QString &id;
+        QStringList values;
+        const char *description1, *description2, *description3;
+    } forms[] = {
+        {kPit11, kPit11Values, "Kowalska Anna", "2007", "Usługi Budowlane Żółtowski Sp. z o.o."},
+        {kPit28, pit28Values(), "Żółtowski Jan", "2007", ""},
+        {kPit5, kPit5Values, "Żółtowski Jan", "03-2007", ""},
+    };
+    for (const auto &f : forms) {
+        ASSERT_TRUE(open(f.id));
+        form->LoadFieldValues(fieldValuesText(f.values));
+        form->Recalculate();
+        EXPECT_EQ(form->Description(1), QString::fromUtf8(f.description1));
+        EXPECT_EQ(form->Description(2), QString::fromUtf8(f.description2));
+        EXPECT_EQ(form->Description(3), QString::fromUtf8(f.description3));
+    }
+}

@@ -396,9 +396,10 @@ TEST(Pit5Layout15, DamagedRecordsImportNothing)
 TEST(Pit5Layout13, DifferencesFromLayout15)
 {
     // Stored totals the preparation does not sum: 11138 (as 11234) and 11822 (as 11918)
-    // count in layout 13's deductions, and so does the stored total of 11242.
+    // count in layout 13's deductions, and so does the stored total of 11242. The 20 zł of
+    // 11822 lower the income (44) and the base (46) by 20 and the tax by 19 % of it, 3.80.
     TPit5TestRecord r = BaseRecord(0, 1);
-    r.storedTotal(11138, 11).storedTotal(11822, 0);
+    r.storedTotal(11138, 11).storedTotal(11822, 20);
     r.month(kPartnership1 + 104, 3, 1000).byte(kPartnership1 + 416, 'D'); // ignored by layout 13
     for (bool pit5l : {false, true}) {
         r.byte(13929, pit5l ? 1 : 0);
@@ -406,8 +407,8 @@ TEST(Pit5Layout13, DifferencesFromLayout15)
         ASSERT_TRUE(i.done);
         ExpectValues(i.values,
                      {{0, "TRUE"}, {2, nullptr}, {3, pit5l ? "1" : "0"}, {19, "6250.00"}, {23, "400.00"},
-                      {31, "127.00"}, {33, "4600.00"}, {35, "41.00"}, {44, "3381.00"}, {46, "4383.00"},
-                      {53, "272.69"}, {55, "72.70"}, {56, "272.70"}, {62, "0.00"}, {63, "10.20"},
+                      {31, "127.00"}, {33, "4600.00"}, {35, "41.00"}, {44, "3361.00"}, {46, "4363.00"},
+                      {53, "268.89"}, {55, "68.90"}, {56, "268.90"}, {62, "0.00"}, {63, "10.20"},
                       {64, "6.20"}, {61, "770.00"}, {1006, "6000.00"}, {1206, "1000.00"}, {1312, "120.00"}},
                      pit5l ? "13 PIT-5L" : "13 PIT-5");
     }

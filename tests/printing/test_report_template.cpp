@@ -437,6 +437,11 @@ TEST(ReportTemplate, FormatPrintsAsPrintScriptsDo)
         {"0", "###,###,##0.00", "0.00"},
         {"0", "###,###,###.##", "-,--"},
         {"1234.56", "###,###,###.##", "1,234.56"},
+        // The Polish option reaches templates and scripts alike.
+        {"1234567.891", "PL:###,###,##0.00", "1 234 567,89"},
+        {"10600", "PL:###,###,##0", "10 600"},
+        {"-0.5", "PL:###,###,##0.00", "-0,50"},
+        {"0", "PL:###,###,###.##", "-,--"},
     };
     TMWPrintObject scriptEngine;
     TPrintItems script(&scriptEngine);
@@ -503,16 +508,16 @@ TEST(ReportTemplate, ZeroTextCountsAsZero)
     }
 }
 
-// Every amount of the demo VAT statement prints as the form holds it, pennies included.
+// Every amount of the demo VAT statement prints as the form holds it, pennies included, the Polish way.
 TEST(ReportTemplate, ShippedStatementPrintsTheFormsAmounts)
 {
     const std::vector<std::pair<int, const char *>> amounts = {
         {10, "1234.56"}, {11, "0.5"},  {12, "283.95"},     {13, "1000000.01"}, {14, "7.05"},  {15, "0.35"},
         {16, "99.99"},   {17, "12.1"}, {18, "123456.78"},  {20, "-45.6"},      {21, "10.01"}, {22, "0.01"},
         {23, "5.5"},     {24, "2.22"}, {40, "333.33"},     {41, "44.4"}};
-    const std::vector<const char *> printed = {"1,234.56", "0.50", "283.95", "1,000,000.01", "7.05", "0.35",
-                                               "99.99", "12.10", "123,456.78", "-45.60", "10.01", "0.01",
-                                               "5.50", "2.22", "333.33", "44.40"};
+    const std::vector<const char *> printed = {"1 234,56", "0,50", "283,95", "1 000 000,01", "7,05", "0,35",
+                                               "99,99", "12,10", "123 456,78", "-45,60", "10,01", "0,01",
+                                               "5,50", "2,22", "333,33", "44,40"};
     QString values;
     for (const auto &[field, amount] : amounts)
         values += u"%1=%2\r\n"_s.arg(field).arg(QLatin1String(amount));
@@ -686,7 +691,10 @@ TEST(ReportTemplate, ShippedTemplatesPrintWithoutValues)
             ASSERT_TRUE(engine.PrepareReport()) << engine.lastError().toStdString();
             const QStringList dump = engine.Dump();
             EXPECT_EQ(dump.filter(QRegularExpression(u"^page "_s)).size(), int(engine.PreparedPages().size()));
-            EXPECT_FALSE(dump.filter(QRegularExpression(u"^line "_s)).isEmpty());
+            // A plain-paper template draws its frames; a values-only one prints onto the
+            // official paper, which has them, so it draws none.
+            const bool valuesOnly = name.endsWith(u"_nadruk.fr3"_s) || name.endsWith(u"_wartosci.fr3"_s);
+            EXPECT_EQ(dump.filter(QRegularExpression(u"^line "_s)).isEmpty(), valuesOnly);
         }
     }
 }
@@ -799,7 +807,7 @@ TEST(ReportTemplate, ShippedTemplatesPrepare)
         if (QLatin1String(name).contains("zestawienie"_L1)) {
             EXPECT_EQ(engine.ReportName(), u"Zestawienie VAT za miesiąc (szablon raportu)"_s);
             EXPECT_EQ(engine.PreparedPages().size(), 2u);
-            for (const char *text : {"\"123-45-67-890\"", "\"maj\"", "\"1,000.00\"", "\"-,--\"",
+            for (const char *text : {"\"123-45-67-890\"", "\"maj\"", "\"1 000,00\"", "\"-,--\"",
                                      "\"61 1090 1014 0000 0712 1981 2874\"", "\"strona 2 z 2\""})
                 EXPECT_TRUE(dump.contains(QString::fromUtf8(text))) << text << '\n' << dump.toStdString();
         } else {

@@ -3,6 +3,7 @@
 // next print shows. The preview of a template is the page engine's preview.
 
 #include "common/user_interface.h"
+#include "printing/page_background.h"
 #include "printing/report_template_engine.h"
 #include "printing/ui/preview_window.h"
 #include "printing/ui/template_designer_window.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +111,144 @@ TEST(TemplateDesigner, MouseMovesAnObjectAndTheSavedTemplatePrintsItMoved)
     QStringList restBefore = before;
     restBefore.removeAll(u"text 16.50 44.00 \"123-45-67-890\""_s);
     EXPECT_EQ(rest, restBefore);
+}
+
+// An office fits a values-only template to its own paper: a scan of the paper goes under
+// the page at its true size, a field is dragged onto its box and saved. The print puts the
+// field at its new place and never prints the scan.
+TEST(TemplateDesigner, AScanUnderThePageFitsFieldsToThePaperAndNeverPrints)
+{
+    TTestDir dir;
+    QFile source(qEnvironmentVariable("PAPYRA_SOURCE_DIR") + u"/data/Druki/pit5_nadruk.fr3"_s);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString file = dir.write(u"pit5_nadruk.fr3"_s, source.readAll());
+    // An A4 page scanned at 150 dpi: 1240 x 1754 dots, black where a box of the paper is.
+    QImage scan(1240, 1754, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    scan.setDotsPerMeterX(5906);
+    scan.setDotsPerMeterY(5906);
+    {
+        QPainter p(&scan);
+        p.fillRect(QRect(600, 800, 200, 100), Qt::black);
+    }
+    ASSERT_TRUE(scan.save(dir.path() + u"skan.png"_s));
+
+    const auto values = [](TReportTemplateEngine &engine) {
+        engine.SetVariable(u"19"_s, u"36000"_s);
+        engine.SetVariable(u"1"_s, u"'123-456-32-18'"_s);
+    };
+    TReportTemplateEngine original;
+    ASSERT_TRUE(original.LoadFromFile(file));
+    values(original);
+    ASSERT_TRUE(original.PrepareReport());
+    const QStringList before = original.Dump();
+
+    TTemplateDesignerWindow window(file);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TTemplatePageView *view = window.pageView();
+    DialogSeam::presetFileName(dir.path() + u"skan.png"_s);
+    window.findChild<QAction *>(u"actBackground"_s)->trigger();
+    EXPECT_EQ(window.reportTemplate().pages[0].background, u"skan.png"_s) << "a scan beside the template goes without its folder";
+    ASSERT_FALSE(view->scan().isNull());
+    // The scan lies at its true size: its box, 101.6 mm from the paper's left edge and
+    // 135.5 mm from its top, shows dark under the page at that place.
+    QCoreApplication::processEvents();
+    const QImage shown = view->grab().toImage();
+    const QPointF boxCentre = view->toWidget(QPointF(700 / 150.0 * 25.4, 850 / 150.0 * 25.4)); // margins are 0
+    EXPECT_LT(qGray(shown.pixel(boxCentre.toPoint())), 200);
+    EXPECT_GT(qGray(shown.pixel(view->toWidget(QPointF(50, 200)).toPoint())), 200);
+
+    const auto &objects = window.reportTemplate().pages[0].objects;
+    const auto it = std::find_if(objects.begin(), objects.end(), [](const TTemplateObject &o) { return o.name == u"Poz19"_s; });
+    ASSERT_NE(it, objects.end());
+    const int index = int(it - objects.begin());
+    const QRectF start = it->rect;
+    const QPointF grab = view->objectRect(index).center();
+    drag(view, grab, grab + QPointF(10, 5) * view->scale());
+    // The mouse places on the designer's half-millimetre grid.
+    const QPointF moved = window.reportTemplate().pages[0].objects[size_t(index)].rect.topLeft() - start.topLeft();
+    EXPECT_NEAR(moved.x(), 10, 0.25);
+    EXPECT_NEAR(moved.y(), 5, 0.25);
+    QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_FALSE(window.modified());
+
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("background=\"skan.png\""));
+    TReportTemplateEngine engine;
+    ASSERT_TRUE(engine.LoadFromFile(file)) << engine.lastError().toStdString();
+    values(engine);
+    ASSERT_TRUE(engine.PrepareReport());
+    const QStringList after = engine.Dump();
+    for (const QString &line : after)
+        EXPECT_FALSE(line.startsWith(u"picture"_s) || line.startsWith(u"image"_s)) << line.toStdString();
+    const auto textAt = [](const QStringList &dump, const QString &text) {
+        for (const QString &line : dump)
+            if (line.startsWith(u"text "_s) && line.endsWith(u'"' + text + u'"'))
+                return QPointF(line.section(u' ', 1, 1).toDouble(), line.section(u' ', 2, 2).toDouble());
+        return QPointF(-1, -1);
+    };
+    const QPointF was = textAt(before, u"36 000,00"_s);
+    const QPointF now = textAt(after, u"36 000,00"_s);
+    ASSERT_NE(was, QPointF(-1, -1)) << before.join(u'\n').toStdString();
+    EXPECT_NEAR(now.x() - was.x(), moved.x(), 0.01);
+    EXPECT_NEAR(now.y() - was.y(), moved.y(), 0.01);
+    EXPECT_EQ(textAt(after, u"123-456-32-18"_s), textAt(before, u"123-456-32-18"_s));
+    // Everything else prints as before: the scan adds nothing to the pages.
+    EXPECT_EQ(after.size(), before.size());
+
+    // Taken away again, and undone.
+    window.findChild<QAction *>(u"actRemoveBackground"_s)->trigger();
+    EXPECT_TRUE(view->scan().isNull());
+    EXPECT_TRUE(window.reportTemplate().pages[0].background.isEmpty());
+    window.undo();
+    EXPECT_EQ(window.reportTemplate().pages[0].background, u"skan.png"_s);
+    EXPECT_FALSE(view->scan().isNull());
+}
+
+// A page of a PDF scan is shown at the page's size; a PDF without the page or a file that is
+// no picture is refused with a message, and the page keeps what it had.
+TEST(TemplateDesigner, PdfScansAndFilesThatAreNoScan)
+{
+    TTestDir dir;
+    {
+        QPdfWriter pdf(dir.path() + u"skan.pdf"_s);
+        pdf.setPageSize(QPageSize(QPageSize::A5));
+        pdf.setResolution(72);
+        QPainter p(&pdf);
+        p.fillRect(QRect(0, 0, 100, 100), Qt::black);
+    }
+    TPageBackground background;
+    QString error;
+    ASSERT_TRUE(LoadPageBackground(dir.path() + u"skan.pdf"_s, 1, background, error)) << error.toStdString();
+    EXPECT_NEAR(background.sizeMM.width(), 148, 0.5);
+    EXPECT_NEAR(background.sizeMM.height(), 210, 0.5);
+    EXPECT_NEAR(background.image.width(), 148 / 25.4 * 150, 2);
+    EXPECT_FALSE(LoadPageBackground(dir.path() + u"skan.pdf"_s, 2, background, error));
+    EXPECT_EQ(error, u"Plik PDF tła nie ma strony 2 (ma stron: 1)."_s);
+    dir.write(u"notatka.png"_s, QByteArray("not a picture at all"));
+    EXPECT_FALSE(LoadPageBackground(dir.path() + u"notatka.png"_s, 1, background, error));
+    EXPECT_FALSE(LoadPageBackground(dir.path() + u"brak.png"_s, 1, background, error));
+    EXPECT_EQ(error, u"Nie można odczytać pliku tła brak.png."_s);
+
+    const QString file = demoTemplate(dir);
+    TTemplateDesignerWindow window(file);
+    window.show();
+    DialogSeam::clear();
+    DialogSeam::presetFileName(dir.path() + u"notatka.png"_s);
+    window.findChild<QAction *>(u"actBackground"_s)->trigger();
+    EXPECT_TRUE(window.reportTemplate().pages[0].background.isEmpty());
+    EXPECT_FALSE(window.modified());
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    EXPECT_EQ(DialogSeam::shownBoxes().first().kind, int(bkError));
+    DialogSeam::presetFileName(dir.path() + u"skan.pdf"_s);
+    window.findChild<QAction *>(u"actBackground"_s)->trigger();
+    EXPECT_EQ(window.reportTemplate().pages[0].background, u"skan.pdf"_s);
+    EXPECT_EQ(window.reportTemplate().pages[0].backgroundPage, 1);
+    EXPECT_FALSE(window.pageView()->scan().isNull());
+    DialogSeam::clear();
 }
 
 TEST(TemplateDesigner, KeysInspectorToolsAndUndo)

@@ -4,6 +4,8 @@
 #include "printing/ui/template_page_setup.h"
 #include "printing/ui/template_page_view.h"
 
+#include "printing/page_background.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -148,6 +150,8 @@ TTemplateDesignerWindow::TTemplateDesignerWindow(const QString &file, QWidget *p
     bar->addSeparator();
     bar->addAction(u"Ustawienia strony..."_s, this, &TTemplateDesignerWindow::editPageSettings)->setObjectName(u"actPageSettings"_s);
     bar->addAction(u"Nowa strona"_s, this, &TTemplateDesignerWindow::addPage)->setObjectName(u"actAddPage"_s);
+    bar->addAction(u"Tło - skan formularza..."_s, this, &TTemplateDesignerWindow::chooseBackground)->setObjectName(u"actBackground"_s);
+    bar->addAction(u"Usuń tło"_s, this, &TTemplateDesignerWindow::removeBackground)->setObjectName(u"actRemoveBackground"_s);
     m_pages = new QComboBox(bar);
     m_pages->setObjectName(u"pages"_s);
     bar->addWidget(m_pages);
@@ -357,7 +361,63 @@ void TTemplateDesignerWindow::showPage(int index)
     m_pages->setCurrentIndex(index);
     m_updating = false;
     m_view->setPage(&m_template.pages[size_t(index)]);
+    showBackground();
     refreshInspector();
+}
+
+void TTemplateDesignerWindow::showBackground()
+{
+    const TTemplatePage &page = m_template.pages[size_t(m_pageIndex)];
+    TPageBackground scan;
+    QString error;
+    if (!page.background.isEmpty()
+        && !LoadPageBackground(PageBackgroundPath(page.background, m_file), page.backgroundPage, scan, error))
+        ShowBox(bkWarning, error);
+    m_view->setScan(scan.image, scan.sizeMM);
+}
+
+void TTemplateDesignerWindow::chooseBackground()
+{
+    const QString dir = QFileInfo(m_file).absolutePath();
+    const QString file = AskOpenFileName(u"Wybierz skan formularza"_s, dir,
+                                         u"Skany (*.png *.jpg *.jpeg *.pdf);;Wszystkie pliki (*.*)"_s);
+    if (file.isEmpty())
+        return;
+    // A PDF scan of the whole form has a page for each page of the template.
+    const int pdfPage = m_pageIndex + 1;
+    TPageBackground scan;
+    QString error;
+    int page = pdfPage;
+    if (!LoadPageBackground(file, page, scan, error)) {
+        page = 1;
+        if (!LoadPageBackground(file, page, scan, error)) {
+            ShowBox(bkError, error);
+            return;
+        }
+    }
+    // A scan beside the template is named without its folder, so the two move together.
+    const QFileInfo info(file);
+    const QString name = info.absolutePath() == QFileInfo(dir).absoluteFilePath() ? info.fileName() : info.absoluteFilePath();
+    TTemplatePage &current = m_template.pages[size_t(m_pageIndex)];
+    if (current.background == name && current.backgroundPage == page)
+        return;
+    snapshot();
+    current.background = name;
+    current.backgroundPage = page;
+    m_view->setScan(scan.image, scan.sizeMM);
+    markModified();
+}
+
+void TTemplateDesignerWindow::removeBackground()
+{
+    TTemplatePage &current = m_template.pages[size_t(m_pageIndex)];
+    if (current.background.isEmpty())
+        return;
+    snapshot();
+    current.background.clear();
+    current.backgroundPage = 1;
+    m_view->setScan(QImage(), QSizeF());
+    markModified();
 }
 
 bool TTemplateDesignerWindow::selectObject(const QString &name)

@@ -47,6 +47,9 @@ public:
     bool canUndo() const { return !m_undo.empty(); }
     void addPage();
     void editPageSettings();
+    // The scan of the pre-printed paper under the current page: chosen, or taken away.
+    void chooseBackground();
+    void removeBackground();
 
 
 protected:
@@ -64,6 +67,7 @@ private:
     void refreshInspector();
     void applyInspector();
     void updateCaption();
+    void showBackground();
     bool prepareNewObject(TTemplateObject &object);
     // False when the user keeps the window open.
     bool askToSave();

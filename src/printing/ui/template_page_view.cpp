@@ -78,6 +78,14 @@ void TTemplatePageView::pageChanged()
     update();
 }
 
+void TTemplatePageView::setScan(const QImage &image, const QSizeF &sizeMM)
+{
+    m_scan = image;
+    m_scanMM = sizeMM;
+    m_backgroundValid = false;
+    update();
+}
+
 QSize TTemplatePageView::sizeHint() const
 {
     const QSizeF paper = m_page ? m_page->paperSizeMM() : QSizeF(210, 297);
@@ -253,6 +261,14 @@ void TTemplatePageView::rebuildBackground()
     QPainter p(&m_background);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(pageRect(), Qt::white);
+    if (!m_scan.isNull()) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setClipRect(pageRect());
+        p.setOpacity(0.45);
+        p.drawImage(QRectF(pageRect().topLeft(), m_scanMM * m_scale), m_scan);
+        p.restore();
+    }
     QPen margin(QColor(120, 160, 220));
     margin.setStyle(Qt::DashLine);
     p.setPen(margin);

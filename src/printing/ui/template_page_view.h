@@ -37,6 +37,10 @@ public:
     void setSelected(int index);
     // The whole page is drawn again (after a change made elsewhere).
     void pageChanged();
+    // The scan shown under the page, from the paper's top-left corner at its size in
+    // millimetres, faded so the objects stay readable. A null image: none.
+    void setScan(const QImage &image, const QSizeF &sizeMM);
+    const QImage &scan() const { return m_scan; }
 
     // Where an object of the page lies on the widget.
     QRectF objectRect(int index) const;
@@ -82,6 +86,8 @@ private:
     int m_backgroundWithout = -2; // the object the background leaves out
     bool m_backgroundValid = false;
     QHash<QByteArray, QImage> m_pictures;
+    QImage m_scan;
+    QSizeF m_scanMM;
     QImage m_barcode;
 
     enum TDrag { None, Move, Resize, Create };
