@@ -128,6 +128,21 @@ TEST_F(CompanySelection, TheListIsReadOnceAndAMissingListIsEmpty)
     EXPECT_TRUE(m_directories.isEmpty()); // loading makes no company current
 }
 
+TEST_F(CompanySelection, ADamagedCompanyIsPassedOverAndLogged)
+{
+    QByteArray overlong = companyRecord("Zepsuta", "ZEP");
+    overlong[0] = 40; // the name's capacity is 31
+    m_dir.write(QStringLiteral("ldg/SpisFirm.Dat"), companyRecord("Alfa", "ALFA") + overlong + companyRecord("Beta", "BETA"));
+    DialogSeam::clear();
+    TfrmSelectLDG view(nullptr, m_config.get());
+    ASSERT_EQ(view.CompanyCount(), 2);
+    EXPECT_EQ(view.grid()->item(1, 0)->text(), QStringLiteral("Beta"));
+    ASSERT_EQ(DialogSeam::reportedErrors().size(), 1);
+    EXPECT_TRUE(DialogSeam::reportedErrors()[0].contains(QStringLiteral("rekord nr 2")));
+    EXPECT_TRUE(DialogSeam::reportedErrors()[0].contains(m_dir.file(QStringLiteral("ldg/"))));
+    DialogSeam::clear();
+}
+
 namespace {
 
 const QString kDemoId = QStringLiteral("{B1FF78B0-EF47-4B06-AB8B-AF67AA13B122}");
@@ -189,6 +204,54 @@ TEST(DemoImport, F11CopiesAnEarlierStatementThroughTheDocumentImporter)
     EXPECT_EQ(form->GetFieldText(33), QStringLiteral("12 3456"));
     EXPECT_EQ(form->GetFieldText(10), QStringLiteral("1000"));
     EXPECT_EQ(form->GetFieldText(21), QStringLiteral("0")); // not copied
+}
+
+TEST(DemoImport, F11WithoutALedgerSaysWhatIsMissingAndLeavesTheForm)
+{
+    TStorageFixture fixture;
+    fixture.m_config->setUseLDGZX(true);
+    // Not in ledger mode: no company chosen, and the configured ledger directory is not there.
+    const QString ledger = fixture.m_dir.file(QStringLiteral("ldg_zx"));
+    fixture.m_config->setLDGPath(ledger);
+    RegisterStandardClasses();
+    TZeltoFormList &list = *RegisteredForms();
+    RegisterBaseForm(&list);
+    RegisterCalculatedForms(&list);
+    TZeltoFormInfo info;
+    info.FormClass = &TVatForm::staticMetaObject;
+    info.ID = kDemoId;
+    info.Category = QStringLiteral("VAT");
+    info.TemplateFile = QStringLiteral("Forms\\zestawienie_vat.xml");
+    info.ExpressionFile = QStringLiteral("Forms\\zestawienie_vat.txt");
+    info.ImportFile = QStringLiteral("Forms\\zestawienie_vat.imp");
+    if (!list.FindInfoByID(kDemoId))
+        list.RegisterInfo(info);
+
+    TDocumentFormProvider provider(nullptr, &list);
+    TFormsDatabase db(nullptr, fixture.m_config.get(), &provider);
+    db.setDatabasePath(fixture.m_dir.path());
+    db.Open();
+    const TImportServiceRegistration service(&db);
+    IDocumentForm *document = provider.GetFormByID(kDemoId);
+    ASSERT_NE(document, nullptr);
+    auto *form = static_cast<TBaseFormDocument *>(document)->form();
+    db.PrepareForm(document);
+    document->NewDocument();
+    form->SetFieldText(1, QStringLiteral("moje"));
+    auto *import = form->findChild<QAction *>(QStringLiteral("actImport"));
+    ASSERT_NE(import, nullptr);
+
+    DialogSeam::clear();
+    ImportAnswerSeam::activate({QStringLiteral("2")}); // the ledger's company data
+    import->trigger();
+    ImportAnswerSeam::deactivate();
+    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("moje"));
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    const QString said = DialogSeam::shownBoxes()[0].text;
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, int(bkWarning));
+    EXPECT_TRUE(said.contains(QStringLiteral("nie wybrano firmy"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(ledger)) << said.toStdString();
+    DialogSeam::clear();
 }
 
 TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedger)
