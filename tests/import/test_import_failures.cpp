@@ -27,43 +27,46 @@ struct TOutcome
     QStringList messages;
     QStringList scriptErrors;
     QStringList results;
+    QList<QStringList> rows; // of the last pick list
 };
+
+// One importer as a menu choice runs it, or (with script lines) a whole script, the
+// importers set up as the program sets them up.
+TOutcome run(const TImporterSettings &settings, const QString &className, const QString &parameters,
+             const QStringList &answers, const QStringList &script = {})
+{
+    ImporterClasses::RegisterStandardImporters();
+    TDataImportEngine engine;
+    engine.OnImporterInitialize = [&](QObject *, TBaseDataImporter *importer, bool &allow) {
+        allow = InitializeImporter(importer, settings);
+    };
+    ImportAnswerSeam::activate(answers);
+    TOutcome o;
+    if (script.isEmpty()) {
+        o.done = engine.RunImporter(ImporterClasses::Find(className), parameters);
+        if (o.done && engine.currentImporter())
+            o.results = engine.currentImporter()->Results();
+    } else {
+        engine.setScriptLines(script);
+        o.done = engine.Execute();
+        o.results = engine.Results();
+    }
+    o.rows = ImportAnswerSeam::lastRows();
+    ImportAnswerSeam::deactivate();
+    o.messages = engine.messages();
+    o.scriptErrors = engine.scriptErrors();
+    return o;
+}
 
 TOutcome runImporter(const QString &className, const TImporterSettings &settings, const QString &parameters,
                      const QStringList &answers)
 {
-    ImporterClasses::RegisterStandardImporters();
-    TDataImportEngine engine;
-    engine.OnImporterInitialize = [&](QObject *, TBaseDataImporter *importer, bool &allow) {
-        allow = InitializeImporter(importer, settings);
-    };
-    ImportAnswerSeam::activate(answers);
-    TOutcome o;
-    o.done = engine.RunImporter(ImporterClasses::Find(className), parameters);
-    ImportAnswerSeam::deactivate();
-    o.messages = engine.messages();
-    o.scriptErrors = engine.scriptErrors();
-    if (o.done && engine.currentImporter())
-        o.results = engine.currentImporter()->Results();
-    return o;
+    return run(settings, className, parameters, answers);
 }
 
-TOutcome runScript(const QStringList &script, const TImporterSettings &settings, const QStringList &answers = {})
+TOutcome runScript(const QStringList &script, const TImporterSettings &settings)
 {
-    ImporterClasses::RegisterStandardImporters();
-    TDataImportEngine engine;
-    engine.setScriptLines(script);
-    engine.OnImporterInitialize = [&](QObject *, TBaseDataImporter *importer, bool &allow) {
-        allow = InitializeImporter(importer, settings);
-    };
-    ImportAnswerSeam::activate(answers);
-    TOutcome o;
-    o.done = engine.Execute();
-    ImportAnswerSeam::deactivate();
-    o.messages = engine.messages();
-    o.scriptErrors = engine.scriptErrors();
-    o.results = engine.Results();
-    return o;
+    return run(settings, QString(), QString(), {}, script);
 }
 
 QByteArray lumpSumRecord(const QByteArray &nip)
@@ -352,18 +355,12 @@ TEST(ImportFailures, TheCompanyPickerOffersEveryReadableCompanyAndLogsTheDamaged
     l.dir.write(QStringLiteral("ldg/spisfirm.dat"),
                 companyRecord("Alfa", "ALFA") + overlong + companyRecord("Firma", "FIRMA"));
     DialogSeam::clear();
-    ImporterClasses::RegisterStandardImporters();
-    TDataImportEngine engine;
-    const TImporterSettings settings = l.withoutCompany(QStringLiteral("ldg"));
-    engine.OnImporterInitialize = [&](QObject *, TBaseDataImporter *importer, bool &allow) {
-        allow = InitializeImporter(importer, settings);
-    };
-    ImportAnswerSeam::activate({QStringLiteral("2")});
-    EXPECT_TRUE(engine.RunImporter(ImporterClasses::Find(QStringLiteral("TLDGCompanyData")), QString()));
-    EXPECT_EQ(ImportAnswerSeam::lastRows(), (QList<QStringList>{{QStringLiteral("Alfa"), QStringLiteral("ALFA")},
-                                                                {QStringLiteral("Firma"), QStringLiteral("FIRMA")}}));
-    ImportAnswerSeam::deactivate();
-    EXPECT_TRUE(engine.currentImporter()->Results().contains(QStringLiteral("22=111-111-11-11")));
+    const TOutcome o = runImporter(QStringLiteral("TLDGCompanyData"), l.withoutCompany(QStringLiteral("ldg")), QString(),
+                                   {QStringLiteral("2")});
+    EXPECT_TRUE(o.done);
+    EXPECT_EQ(o.rows, (QList<QStringList>{{QStringLiteral("Alfa"), QStringLiteral("ALFA")},
+                                          {QStringLiteral("Firma"), QStringLiteral("FIRMA")}}));
+    EXPECT_TRUE(o.results.contains(QStringLiteral("22=111-111-11-11")));
     ASSERT_EQ(DialogSeam::reportedErrors().size(), 1);
     EXPECT_TRUE(DialogSeam::reportedErrors()[0].contains(QStringLiteral("rekord nr 2")));
     DialogSeam::clear();

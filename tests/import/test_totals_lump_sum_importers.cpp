@@ -60,15 +60,8 @@ TRun run(const QString &className, const QString &directory, const QString &para
     return r;
 }
 
-QByteArray entry(int column1, double amount1, int column2, double amount2)
-{
-    QByteArray r(384, '\0');
-    r[352] = char(column1);
-    putAmount(r, 353, amount1);
-    r[361] = char(column2);
-    putAmount(r, 362, amount2);
-    return r;
-}
+// An entry of the book.
+constexpr auto &entry = ledgerEntry;
 
 // The person's surname also stands in value 18, which no month of the lump-sum data covers
 // at any partner's place.

@@ -206,55 +206,7 @@ TEST(DemoImport, F11CopiesAnEarlierStatementThroughTheDocumentImporter)
     EXPECT_EQ(form->GetFieldText(21), QStringLiteral("0")); // not copied
 }
 
-TEST(DemoImport, F11WithoutALedgerSaysWhatIsMissingAndLeavesTheForm)
-{
-    TStorageFixture fixture;
-    fixture.m_config->setUseLDGZX(true);
-    // Not in ledger mode: no company chosen, and the configured ledger directory is not there.
-    const QString ledger = fixture.m_dir.file(QStringLiteral("ldg_zx"));
-    fixture.m_config->setLDGPath(ledger);
-    RegisterStandardClasses();
-    TZeltoFormList &list = *RegisteredForms();
-    RegisterBaseForm(&list);
-    RegisterCalculatedForms(&list);
-    TZeltoFormInfo info;
-    info.FormClass = &TVatForm::staticMetaObject;
-    info.ID = kDemoId;
-    info.Category = QStringLiteral("VAT");
-    info.TemplateFile = QStringLiteral("Forms\\zestawienie_vat.xml");
-    info.ExpressionFile = QStringLiteral("Forms\\zestawienie_vat.txt");
-    info.ImportFile = QStringLiteral("Forms\\zestawienie_vat.imp");
-    if (!list.FindInfoByID(kDemoId))
-        list.RegisterInfo(info);
-
-    TDocumentFormProvider provider(nullptr, &list);
-    TFormsDatabase db(nullptr, fixture.m_config.get(), &provider);
-    db.setDatabasePath(fixture.m_dir.path());
-    db.Open();
-    const TImportServiceRegistration service(&db);
-    IDocumentForm *document = provider.GetFormByID(kDemoId);
-    ASSERT_NE(document, nullptr);
-    auto *form = static_cast<TBaseFormDocument *>(document)->form();
-    db.PrepareForm(document);
-    document->NewDocument();
-    form->SetFieldText(1, QStringLiteral("moje"));
-    auto *import = form->findChild<QAction *>(QStringLiteral("actImport"));
-    ASSERT_NE(import, nullptr);
-
-    DialogSeam::clear();
-    ImportAnswerSeam::activate({QStringLiteral("2")}); // the ledger's company data
-    import->trigger();
-    ImportAnswerSeam::deactivate();
-    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("moje"));
-    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
-    const QString said = DialogSeam::shownBoxes()[0].text;
-    EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, int(bkWarning));
-    EXPECT_TRUE(said.contains(QStringLiteral("nie wybrano firmy"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(ledger)) << said.toStdString();
-    DialogSeam::clear();
-}
-
-TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedger)
+TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedgerOrSaysWhatIsMissing)
 {
     TStorageFixture fixture;
     fixture.m_config->setUseLDGZX(true);
@@ -288,6 +240,25 @@ TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedger)
     document->NewDocument();
     auto *import = form->findChild<QAction *>(QStringLiteral("actImport"));
     ASSERT_NE(import, nullptr);
+
+    // Without a ledger (no company chosen, the configured ledger directory not there) the
+    // user learns what is missing and where it was looked for; the form stays as it was.
+    const QString demo = fixture.m_config->LDGPath();
+    const QString missing = fixture.m_dir.file(QStringLiteral("ldg_zx"));
+    fixture.m_config->setLDGPath(missing);
+    form->SetFieldText(1, QStringLiteral("moje"));
+    DialogSeam::clear();
+    ImportAnswerSeam::activate({QStringLiteral("2")});
+    import->trigger();
+    ImportAnswerSeam::deactivate();
+    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("moje"));
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    const QString said = DialogSeam::shownBoxes()[0].text;
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, int(bkWarning));
+    EXPECT_TRUE(said.contains(QStringLiteral("nie wybrano firmy"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(missing)) << said.toStdString();
+    DialogSeam::clear();
+    fixture.m_config->setLDGPath(demo);
 
     ImportAnswerSeam::activate({QStringLiteral("2"), QStringLiteral("1")});
     import->trigger();
