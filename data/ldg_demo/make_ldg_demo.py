@@ -118,8 +118,15 @@ def address(record, offset, street, house, flat, city, code, post, commune, coun
     put_word(record, offset + 222, 1)
 
 
+# Province, county and commune of the places the demo uses.
+RADOM = ("mazowieckie", "radomski", "Radom")
+LODZ = ("łódzkie", "Łódź", "Łódź")
+ZGIERZ = ("łódzkie", "zgierski", "Zgierz")
+
+
 def person(pid, surname, first, second, nip, pesel, owner=0, deleted=0, born=(1, 1, 1970),
-           city="Radom", street="Kwiatowa", house="1", flat="", second_address=False, start=(1, 2, 2015)):
+           city="Radom", street="Kwiatowa", house="1", flat="", second_address=False, start=(1, 2, 2015),
+           code="26-600", region=RADOM):
     r = bytearray(2048)
     put_id(r, 0, pid)
     r[8] = deleted
@@ -140,10 +147,11 @@ def person(pid, surname, first, second, nip, pesel, owner=0, deleted=0, born=(1,
     r[276] = ord("M")
     put_amount(r, 326, 4666.00)
     put_text(r, 342, 9, "ABC123456")
-    address(r, 584, street, house, flat, city, "26-600", city, "Radom", "radomski", "mazowieckie", "48 362 00 00")
+    province, county, commune = region
+    address(r, 584, street, house, flat, city, code, city, commune, county, province, "48 362 00 00")
     if second_address:
         address(r, 808, "Długa", "7", "", "Kielce", "25-001", "Kielce", "Kielce", "Kielce", "świętokrzyskie", "")
-    address(r, 1032, street, house, flat, city, "26-600", city, "Radom", "radomski", "mazowieckie", "")
+    address(r, 1032, street, house, flat, city, code, city, commune, county, province, "")
     put_text(r, 1256, 255, "Uwagi: pracownik zatrudniony na pełny etat.")
     return bytes(r)
 
@@ -291,9 +299,10 @@ def company(directory, sections, persons, owners_nips, pit5_taxpayers=()):
             write(os.path.join(directory, "%dP5.13" % year), b"".join(pit5(*t) for t in pit5_taxpayers))
 
 
-def address_section(name, city, street, house, flat, code, post, extra=()):
-    return (name, [("KRAJ", "Polska"), ("WOJEWODZTWO", "mazowieckie"), ("POWIAT", "radomski"),
-                   ("GMINA", "Radom"), ("ULICA", street), ("DOM", house), ("LOKAL", flat),
+def address_section(name, city, street, house, flat, code, post, extra=(), region=RADOM):
+    province, county, commune = region
+    return (name, [("KRAJ", "Polska"), ("WOJEWODZTWO", province), ("POWIAT", county),
+                   ("GMINA", commune), ("ULICA", street), ("DOM", house), ("LOKAL", flat),
                    ("MIEJSCOWOSC", city), ("KOD", code), ("POCZTA", post), ("SKRYTKA", ""),
                    ("TELEFON", "48 362 11 22")] + list(extra))
 
@@ -351,14 +360,17 @@ def lodz():
                           ("NAZWA_SKROCONA", "Łódź Trans Sp. j."), ("DATA_ROZPOCZECIA", "01.06.2010")]),
         ("URZEDY_SKARBOWE", [("VAT-7", "Urząd Skarbowy Łódź-Bałuty"), ("PIT-4", "Urząd Skarbowy Łódź-Bałuty")]),
         ("BANKI", [("NAZWA1", "Bank Łódzki"), ("NRB1", nrb("109010430000000102030405"))]),
-        address_section("ADRES_SIEDZIBY", "Łódź", "Piotrkowska", "100", "12", "90-001", "ŁÓDŹ"),
+        address_section("ADRES_SIEDZIBY", "Łódź", "Piotrkowska", "100", "12", "90-001", "ŁÓDŹ", region=LODZ),
     ]
     persons = [
         person(1, "Wiśniewski", "Tomasz", "", nip("725100000"), pesel("6502021111"), owner=1, city="Łódź",
-               street="Piotrkowska", house="100"),
-        person(2, "Kierowca", "Marek", "", nip("725100009"), pesel("8001012222"), city="Łódź"),
-        person(3, "Wiśniewska", "Agnieszka", "", nip("725100002"), pesel("6703033333"), owner=1, city="Łódź"),
-        person(4, "Zając", "Stefan", "Józef", nip("725100003"), pesel("6004044444"), owner=1, city="Zgierz"),
+               street="Piotrkowska", house="100", code="90-001", region=LODZ),
+        person(2, "Kierowca", "Marek", "", nip("725100009"), pesel("8001012222"), city="Łódź", code="90-001",
+               region=LODZ),
+        person(3, "Wiśniewska", "Agnieszka", "", nip("725100002"), pesel("6703033333"), owner=1, city="Łódź",
+               code="90-001", region=LODZ),
+        person(4, "Zając", "Stefan", "Józef", nip("725100003"), pesel("6004044444"), owner=1, city="Zgierz",
+               code="95-100", region=ZGIERZ),
     ]
     company("LODZ", sections, persons, [nip("725100000"), nip("725100002"), nip("725100003")],
             pit5_taxpayers=[(nip("725100000"), "Wiśniewski", "Tomasz", "Urząd Skarbowy Łódź-Bałuty",

@@ -482,7 +482,7 @@ void TfrmVarko::companyReminder(QTreeWidgetItem *node)
     if (!m_config || !m_config->SelectCompanyNag() || m_reminderShown)
         return;
     const QString text = node->text(0);
-    if (text == QLatin1String("Wybierz firmę...") || text == QLatin1String("O programie"))
+    if (text == QStringLiteral("Wybierz firmę...") || text == QLatin1String("O programie"))
         return;
     if (!SwitchPresent(QStringLiteral("/LDG")) || m_company->text() != chooseCompanyText())
         return;
@@ -646,7 +646,7 @@ bool TfrmVarko::handleKey(QKeyEvent *event)
         if (!selected)
             return true;
         const QString text = current->text(0);
-        if (text == QLatin1String("Wybierz firmę...")) {
+        if (text == QStringLiteral("Wybierz firmę...")) {
             if (QWidget *list = controlOf(viewByID(QStringLiteral("Wybierz firmę")), QStringLiteral("Lista")))
                 list->setFocus(Qt::TabFocusReason);
         } else if (text != QLatin1String("Notatnik")) {

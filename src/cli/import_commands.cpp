@@ -83,10 +83,13 @@ int runLedger(TCliContext &c)
             return CliUsageError(c, QStringLiteral("ledger companies ROOTDIR [--pl N]"));
         }
         QList<TLedgerCompany> companies;
-        const bool whole = ReadCompanyList(c.args[1], QStringLiteral("spisfirm.dat"), codePage, companies);
+        QList<qint64> damaged;
+        const bool whole = ReadCompanyList(c.args[1], QStringLiteral("spisfirm.dat"), codePage, companies, &damaged);
         for (const TLedgerCompany &company : companies)
             c.out << company.name << '\t' << company.directory << '\n';
         if (!whole) {
+            for (const QString &line : CompanyListDamageReport(c.args[1], QStringLiteral("spisfirm.dat"), damaged))
+                c.err << "papyra-cli: " << line << Qt::endl;
             c.err << "papyra-cli: " << QStringLiteral("Lista firm jest uszkodzona.") << Qt::endl;
             return 1;
         }
@@ -196,6 +199,15 @@ void printResults(TCliContext &c, const QStringList &results)
         c.out << line << '\n';
 }
 
+// The script's faults and what the user would be told, on stderr.
+void printProblems(TCliContext &c, const TBaseDataImporter &importer)
+{
+    for (const QString &line : importer.scriptErrors())
+        c.err << "papyra-cli: " << line << Qt::endl;
+    for (const QString &line : importer.messages())
+        c.err << "papyra-cli: " << line << Qt::endl;
+}
+
 int runImporter(TCliContext &c)
 {
     const QString usage = QStringLiteral("importer CLASS ") + kOptions;
@@ -218,8 +230,10 @@ int runImporter(TCliContext &c)
         refused = !allow;
     };
     const bool done = engine.RunImporter(meta, o.sets.join(QLatin1Char(',')));
+    printProblems(c, engine);
     if (refused) {
-        c.err << "papyra-cli: " << QStringLiteral("Nie wybrano katalogu danych firmy.") << Qt::endl;
+        if (engine.messages().isEmpty())
+            c.err << "papyra-cli: " << QStringLiteral("Nie wybrano katalogu danych firmy.") << Qt::endl;
         return 1;
     }
     if (!done || !engine.currentImporter()) {
@@ -249,7 +263,9 @@ int runImport(TCliContext &c)
     engine.OnImporterInitialize = [&](QObject *, TBaseDataImporter *importer, bool &allow) {
         allow = InitializeImporter(importer, o.settings);
     };
-    if (!engine.Execute()) {
+    const bool done = engine.Execute();
+    printProblems(c, engine);
+    if (!done) {
         c.err << "papyra-cli: " << QStringLiteral("Nie pobrano danych.") << Qt::endl;
         return 1;
     }

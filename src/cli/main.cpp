@@ -77,6 +77,12 @@ int main(int argc, char **argv)
     }
     for (const TCliCommand &c : CliCommands()) {
         if (c.name == name) {
+            // "papyra-cli SUBCOMMAND --help" is a question, not an argument.
+            if (args.size() == 1
+                && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") || args[0] == QLatin1String("help"))) {
+                out << "usage: papyra-cli " << c.usage << '\n' << "  " << c.summary << Qt::endl;
+                return 0;
+            }
             TCliContext context{args, out, err};
             const int status = c.run(context);
             out.flush();

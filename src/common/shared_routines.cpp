@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,7 +55,6 @@ double RoundToStep(double step, double x)
 
 QString FormatMask(const QString &mask, double x)
 {
-    const bool negative = x < 0;
     const double value = std::fabs(x);
 
     const int firstPoint = mask.indexOf(QLatin1Char('.'));
@@ -72,7 +72,13 @@ QString FormatMask(const QString &mask, double x)
 
     // Qt's conversion ignores the process locale, so the point stays a point on a system
     // whose numbers use a decimal comma.
-    const QString number = PadLeft(QString::number(value, 'f', decPlaces), width);
+    const QString digits = QString::number(value, 'f', decPlaces);
+    const QString number = PadLeft(digits, width);
+    // The sign goes with the value as the mask shows it: a sum that is zero but for a binary
+    // remainder (-2.8e-17) prints as 0.00, never as -0.00.
+    const bool negative = x < 0 && (!std::isfinite(x) || std::any_of(digits.cbegin(), digits.cend(), [](QChar c) {
+                                        return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+                                    }));
 
     QString result;
     if (number.size() > width) {

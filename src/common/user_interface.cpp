@@ -15,6 +15,7 @@ struct Seam
     QQueue<QPair<bool, QString>> inputs;
     QList<TShownBox> shown;
     QStringList notices;
+    QStringList reported;
     QString lastBrowseStart;
     QDateTime now;
 };
@@ -121,6 +122,7 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
 
 void ReportUnhandledError(const QString &message)
 {
+    seam().reported << message;
     if (seam().ui)
         seam().ui->reportUnhandledError(message);
     else
@@ -164,6 +166,11 @@ QString lastBrowseStart()
     return seam().lastBrowseStart;
 }
 
+QStringList reportedErrors()
+{
+    return seam().reported;
+}
+
 void clear()
 {
     Seam &s = seam();
@@ -173,6 +180,7 @@ void clear()
     s.inputs.clear();
     s.shown.clear();
     s.notices.clear();
+    s.reported.clear();
     s.lastBrowseStart.clear();
 }
 

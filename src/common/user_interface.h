@@ -70,6 +70,8 @@ const QList<TShownBox> &shownBoxes();
 QStringList notices();
 // The start folder of the last folder browser asked for.
 QString lastBrowseStart();
+// Every error reported (ReportUnhandledError) since the last clear, in order.
+QStringList reportedErrors();
 void clear();
 } // namespace DialogSeam
 

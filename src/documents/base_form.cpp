@@ -964,8 +964,16 @@ void TZeltoBaseForm::ImportData()
     CommitFocusedField();
     m_importEngine->SetScriptFile(m_importFile);
     QString results;
-    if (m_importEngine->Execute(this, results))
+    // A failed import leaves the form as it was; the user learns why, the error log what is
+    // wrong with the script.
+    const bool done = m_importEngine->Execute(this, results);
+    for (const QString &error : m_importEngine->ScriptErrors())
+        ReportUnhandledError(error);
+    if (done)
         ApplyFieldValues(results);
+    const QStringList messages = m_importEngine->Messages();
+    if (!messages.isEmpty())
+        ShowBox(bkWarning, messages.join(QLatin1Char('\n')));
 }
 
 void TZeltoBaseForm::EditNote()

@@ -40,6 +40,11 @@ public:
     virtual void SetImporterInitialize(std::function<bool(QObject *importer)> handler) = 0;
     // Runs the import for form; true with the resulting field-values text in results.
     virtual bool Execute(QWidget *form, QString &results) = 0;
+    // What the user is told about the last Execute (why nothing was imported, or what a
+    // further importer could not bring), and the import script's own faults, for the
+    // error log.
+    virtual QStringList Messages() const { return {}; }
+    virtual QStringList ScriptErrors() const { return {}; }
 };
 
 // The rich-text note editor.

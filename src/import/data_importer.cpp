@@ -1,10 +1,13 @@
 #include "data_importer.h"
 
+#include "ledger_files.h"
+
 #include "common/code_page.h"
 #include "common/shared_routines.h"
 
 #include <QMetaClassInfo>
 
+#include <cmath>
 #include <utility>
 
 TBaseDataImporter::TBaseDataImporter(QObject *owner) : QObject(owner) {}
@@ -12,14 +15,38 @@ TBaseDataImporter::TBaseDataImporter(QObject *owner) : QObject(owner) {}
 bool TBaseDataImporter::Execute()
 {
     m_results.clear();
+    m_messages.clear();
+    m_scriptErrors.clear();
     try {
         if (DoImport())
             return true;
         return false;
+    } catch (const ELedgerReadError &e) {
+        addMessage(e.message());
+    } catch (const EBadAmount &) {
+        addMessage(QStringLiteral("Dane do pobrania zawierają uszkodzoną kwotę; nie pobrano ich."));
     } catch (...) {
-        m_results.clear();
-        return false;
     }
+    m_results.clear();
+    return false;
+}
+
+void TBaseDataImporter::addMessage(const QString &message)
+{
+    if (!message.isEmpty() && !m_messages.contains(message))
+        m_messages.append(message);
+}
+
+void TBaseDataImporter::addScriptError(const QString &error)
+{
+    if (!error.isEmpty())
+        m_scriptErrors.append(error);
+}
+
+bool TBaseDataImporter::fail(const QString &message)
+{
+    addMessage(message);
+    return false;
 }
 
 void TBaseDataImporter::noteResults()
@@ -92,6 +119,8 @@ void TBaseDataImporter::SetText(int index, const QString &text)
 
 void TBaseDataImporter::SetFloat(int index, double value)
 {
+    if (!std::isfinite(value))
+        throw EBadAmount();
     SetString(index, FormatAmount(value).toLatin1());
 }
 
@@ -109,9 +138,10 @@ QString TBaseDataImporter::Description(const QMetaObject *meta)
 {
     if (!meta)
         return QString();
-    // Only the class's own caption counts: a caption is never inherited.
+    // A class without a caption of its own has its base class's, as a partnership's lump
+    // sums have the lump sums' caption; a class whose bases have none has none.
     const int index = meta->indexOfClassInfo("Description");
-    if (index < meta->classInfoOffset())
+    if (index < 0)
         return QString();
     return QString::fromUtf8(meta->classInfo(index).value());
 }

@@ -80,12 +80,20 @@ bool TDataImportEngine::loadScript()
 
 bool TDataImportEngine::DoImport()
 {
-    if (m_fromFile && !loadScript())
-        return false;
+    m_scriptFailed = false;
+    if (m_fromFile && !loadScript()) {
+        if (m_scriptFile.trimmed().isEmpty())
+            return fail(QStringLiteral("Ten formularz nie ma skryptu importu danych."));
+        return fail(QStringLiteral("Nie można odczytać skryptu importu %1.").arg(m_scriptFile.trimmed()));
+    }
     try {
         if (!SelectImporter())
             return false;
-        return RunScript();
+        // A parameter that did not convert anywhere in the script spoils the whole run.
+        if (RunScript() && !m_scriptFailed)
+            return true;
+        results().clear();
+        return false;
     } catch (...) {
         return false;
     }
@@ -100,8 +108,10 @@ bool TDataImportEngine::SelectImporter()
             break;
         }
     }
-    if (selectLine < 0)
+    if (selectLine < 0) {
+        addScriptError(inScript(QStringLiteral("brak wiersza SELECT z importerami do wyboru.")));
         return false;
+    }
 
     QList<const QMetaObject *> classes;
     QStringList captions;
@@ -139,6 +149,7 @@ bool TDataImportEngine::SelectImporter()
 
     if (classes.isEmpty()) {
         m_selected = 0;
+        addScriptError(inScript(QStringLiteral("wiersz SELECT nie podaje żadnego znanego importera.")));
     } else if (classes.size() == 1) {
         m_selected = 1;
     } else {
@@ -168,31 +179,77 @@ bool TDataImportEngine::RunImporter(const QMetaObject *importerClass, const QStr
     if (OnImporterInitialize)
         OnImporterInitialize(this, m_current, allow);
     if (!allow || !m_current) {
+        // The handler says why (no company, no ledger directory) unless the user cancelled.
+        if (m_current)
+            for (const QString &message : m_current->messages())
+                addMessage(message);
         delete m_current.data();
         return false;
     }
 
-    if (!parameters.trimmed().isEmpty()) {
-        const TStringSplitter pieces(parameters, QStringLiteral(","));
-        for (const QString &piece : pieces.pieces()) {
-            const QStringList parts = piece.split(QLatin1Char('='));
-            const QString name = parts.value(0).trimmed();
-            if (name.isEmpty() || PropertyText::findProperty(m_current, name) < 0)
-                continue;
-            m_overflow = false;
-            const QString value = Dequote(SubstituteFields(parts.value(1).trimmed()), QLatin1Char('\''));
-            if (!m_overflow)
-                PropertyText::setFromText(m_current, name, value);
-        }
-    }
+    if (!applyParameters(parameters))
+        return false;
 
     m_imported.clear();
     const bool done = m_current->Execute();
+    for (const QString &message : m_current->messages())
+        addMessage(message);
     if (done) {
         m_currentName = QString::fromLatin1(m_current->metaObject()->className()).toUpper();
         m_imported = valuesByName(m_current->Results());
     }
     return done;
+}
+
+bool TDataImportEngine::applyParameters(const QString &parameters)
+{
+    if (parameters.trimmed().isEmpty())
+        return true;
+    bool converted = true;
+    const TStringSplitter pieces(parameters, QStringLiteral(","));
+    for (const QString &piece : pieces.pieces()) {
+        const QStringList parts = piece.split(QLatin1Char('='));
+        const QString name = parts.value(0).trimmed();
+        const int index = name.isEmpty() ? -1 : PropertyText::findProperty(m_current, name);
+        if (index < 0)
+            continue;
+        m_overflow = false;
+        const QString value = Dequote(SubstituteFields(parts.value(1).trimmed()), QLatin1Char('\''));
+        if (m_overflow)
+            continue;
+        const QMetaProperty property = m_current->metaObject()->property(index);
+        if (!PropertyText::setFromText(m_current, property, ParameterText(property, value))) {
+            // A value the importer cannot take would leave its default in force and import
+            // something else than the script asked for: the run is not done.
+            addScriptError(inScript(QStringLiteral("parametr %1 importera %2 ma nieprawidłową wartość „%3”.")
+                                        .arg(name, QString::fromLatin1(m_current->metaObject()->className()), value)));
+            m_scriptFailed = true;
+            converted = false;
+        }
+    }
+    return converted;
+}
+
+QString TDataImportEngine::ParameterText(const QMetaProperty &property, const QString &value)
+{
+    // Form authors write Booleans as the ledger's screens show them, too.
+    if (property.metaType().id() != QMetaType::Bool)
+        return value;
+    const QString v = value.trimmed();
+    for (const QString &yes : {QStringLiteral("1"), QStringLiteral("Tak"), QStringLiteral("True")})
+        if (v.compare(yes, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("True");
+    for (const QString &no : {QStringLiteral("0"), QStringLiteral("Nie"), QStringLiteral("False")})
+        if (v.compare(no, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("False");
+    return value;
+}
+
+QString TDataImportEngine::inScript(const QString &error) const
+{
+    if (!m_fromFile || m_scriptFile.trimmed().isEmpty())
+        return error.left(1).toUpper() + error.mid(1);
+    return QStringLiteral("Skrypt importu %1: %2").arg(m_scriptFile.trimmed(), error);
 }
 
 bool TDataImportEngine::caseConditionHolds(const QString &condition)

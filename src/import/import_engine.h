@@ -7,6 +7,7 @@
 #include "data_importer.h"
 
 #include <QHash>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -66,8 +67,16 @@ public:
 protected:
     bool DoImport() override;
 
+    // The text a parameter value is assigned as: for a Boolean also 1/0 and Tak/Nie.
+    static QString ParameterText(const QMetaProperty &property, const QString &value);
+
 private:
     bool loadScript();
+    // Sets the importer's properties from "Name=Value, ..."; false (with a script error)
+    // when a value does not convert.
+    bool applyParameters(const QString &parameters);
+    // The error with the script file's name in front, when the script has one.
+    QString inScript(const QString &error) const;
     bool caseConditionHolds(const QString &condition);
     void runStatement(const QString &line);
 
@@ -82,4 +91,6 @@ private:
     // Set when a substitution outgrew its bound: the statement is skipped.
     bool m_overflow = false;
     bool m_fromFile = true;
+    // Set when a parameter value did not convert during the run.
+    bool m_scriptFailed = false;
 };

@@ -5,6 +5,7 @@
 
 #include "common/code_page.h"
 #include "common/shared_routines.h"
+#include "common/user_interface.h"
 
 TSelectLDGDirectory::TSelectLDGDirectory(QObject *owner)
     : QObject(owner)
@@ -18,8 +19,12 @@ bool TSelectLDGDirectory::Execute()
     m_directory.clear();
     m_companyName.clear();
     QList<TLedgerCompany> companies;
-    // A damaged list still offers the companies read before the damage.
-    ReadCompanyList(m_ldgPath, m_ldgFile, LedgerCodePage::kMazovia, companies);
+    QList<qint64> damaged;
+    // A damaged list still offers every company it holds readable.
+    if (!ReadCompanyList(m_ldgPath, m_ldgFile, LedgerCodePage::kMazovia, companies, &damaged))
+        for (const QString &line : CompanyListDamageReport(m_ldgPath, m_ldgFile, damaged))
+            ReportUnhandledError(line);
+    m_offered = !companies.isEmpty();
     if (companies.isEmpty())
         return false;
     TImportPickRequest request;

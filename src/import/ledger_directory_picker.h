@@ -25,6 +25,8 @@ public:
     bool Execute();
     QString Directory() const { return m_directory; }
     QString CompanyName() const { return m_companyName; }
+    // Whether the last Execute had a company to offer (false: it asked nothing).
+    bool Offered() const { return m_offered; }
 
     static QString Caption() { return QStringLiteral("Wybierz firmę LDG_ZX..."); }
 
@@ -33,4 +35,5 @@ private:
     QString m_ldgFile;
     QString m_directory;
     QString m_companyName;
+    bool m_offered = false;
 };

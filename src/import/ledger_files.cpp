@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 namespace LedgerFiles {
@@ -109,6 +110,11 @@ double TRecordReader::amount(qsizetype offset)
     const quint64 bits = qFromLittleEndian<quint64>(m_data.constData() + offset);
     double value;
     std::memcpy(&value, &bits, sizeof value);
+    // The ledger never writes one; formatted, it would reach a form as ".na" or ".in".
+    if (!std::isfinite(value)) {
+        m_ok = false;
+        return 0;
+    }
     return value;
 }
 
@@ -202,20 +208,60 @@ std::optional<TCompanyListRecord> ReadCompanyListRecord(const QByteArray &record
     return out;
 }
 
-bool ReadCompanyList(const QString &root, const QString &listFile, int codePage, QList<TLedgerCompany> &companies)
+bool ReadCompanyList(const QString &root, const QString &listFile, int codePage, QList<TLedgerCompany> &companies,
+                     QList<qint64> *damaged)
 {
     companies.clear();
+    if (damaged)
+        damaged->clear();
     const TLedgerRecordFile file(root, listFile, LedgerFiles::kCompanyListRecordSize);
     if (!file.readable() && file.status() != TLedgerRecordFile::BadSize)
         return false;
     companies.reserve(file.count());
+    bool whole = true;
+    const auto passOver = [&](qint64 number) {
+        whole = false;
+        if (damaged)
+            damaged->append(number);
+    };
     for (qsizetype i = 0; i < file.count(); ++i) {
         const auto rec = ReadCompanyListRecord(file.record(i));
-        if (!rec)
-            return false;
-        companies.append({LedgerText(codePage, rec->name), LedgerText(codePage, rec->directory)});
+        if (rec)
+            companies.append({LedgerText(codePage, rec->name), LedgerText(codePage, rec->directory)});
+        else
+            passOver(i + 1);
     }
-    return file.status() != TLedgerRecordFile::BadSize;
+    if (file.status() == TLedgerRecordFile::BadSize)
+        passOver(file.count() + 1);
+    return whole;
+}
+
+QStringList CompanyListDamageReport(const QString &root, const QString &listFile, const QList<qint64> &damaged)
+{
+    const QString path = LedgerFiles::LedgerFilePath(root, listFile);
+    QStringList lines;
+    for (const qint64 record : damaged)
+        lines << QStringLiteral("Lista firm LDG_ZX %1: rekord nr %2 jest uszkodzony, firmy z niego nie pokazano.")
+                     .arg(path)
+                     .arg(record);
+    return lines;
+}
+
+ELedgerReadError::ELedgerReadError(const QString &path)
+    : std::runtime_error(path.toStdString())
+    , m_message(QStringLiteral("Nie można odczytać pliku %1: plik jest uszkodzony.").arg(path))
+{
+}
+
+ELedgerReadError::ELedgerReadError(const QString &path, qint64 record, const QString &subject)
+    : std::runtime_error(path.toStdString())
+    , m_message(subject.isEmpty()
+                    ? QStringLiteral("Rekord nr %1 w pliku %2 jest uszkodzony; nie pobrano z niego danych.").arg(record).arg(path)
+                    : QStringLiteral("Dane %1 (rekord nr %2 w pliku %3) są uszkodzone; nie pobrano ich.")
+                          .arg(subject)
+                          .arg(record)
+                          .arg(path))
+{
 }
 
 std::optional<TAddressBlock> ReadAddressBlock(const QByteArray &record, qsizetype offset)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -68,6 +69,7 @@ public:
     quint8 byte(qsizetype offset);
     quint16 word(qsizetype offset);
     qint64 id(qsizetype offset);
+    // An amount that is no number (NaN, an infinity) is a damaged record.
     double amount(qsizetype offset);
     TLedgerDate date(qsizetype offset);
     // text[capacity]: a length byte and capacity character bytes; a length byte larger
@@ -121,14 +123,19 @@ struct TCompanyListRecord
 };
 std::optional<TCompanyListRecord> ReadCompanyListRecord(const QByteArray &record);
 // The company list "spisfirm.dat" (or listFile) of a ledger root, names converted from the
-// code page. Missing file: an empty list and true; a damaged one: false and the records
-// read before the damage.
+// code page. Missing file: an empty list and true. A damaged record (a length byte beyond
+// its text) is passed over, since the records have a fixed size and the next one starts
+// where it always does: false, every readable company, and in damaged the numbers of the
+// records passed over (from 1; a cut-off end counts as one more record).
 struct TLedgerCompany
 {
     QString name;
     QString directory;
 };
-bool ReadCompanyList(const QString &root, const QString &listFile, int codePage, QList<TLedgerCompany> &companies);
+bool ReadCompanyList(const QString &root, const QString &listFile, int codePage, QList<TLedgerCompany> &companies,
+                     QList<qint64> *damaged = nullptr);
+// The lines a damaged company list leaves in the error log, one per record passed over.
+QStringList CompanyListDamageReport(const QString &root, const QString &listFile, const QList<qint64> &damaged);
 
 // One value of a person record as the importers write it: value number and text (or an
 // integer, an amount, a date, already formatted). Texts are still in the ledger's code page.
@@ -225,10 +232,19 @@ bool ReadLedgerIni(const QString &companyDirectory, const QString &fileName, int
 
 #include <stdexcept>
 
-// A ledger file that cannot be read as its layout says (cut off, damaged, unreadable). The
-// importers throw it from deep inside a run; Execute turns it into "not done".
+// A ledger file that cannot be read as its layout says (cut off, damaged, unreadable), or
+// one damaged record of it. The importers throw it from deep inside a run; Execute turns
+// it into "not done" and tells the user what message() says.
 class ELedgerReadError : public std::runtime_error
 {
 public:
-    explicit ELedgerReadError(const QString &path) : std::runtime_error(path.toStdString()) {}
+    explicit ELedgerReadError(const QString &path);
+    // record counts from 1, as the user counts; subject says whose the record is, in the
+    // genitive ("osoby Kowalski Jan"), when that is known.
+    ELedgerReadError(const QString &path, qint64 record, const QString &subject = QString());
+
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
 };

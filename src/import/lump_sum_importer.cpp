@@ -17,30 +17,45 @@ TLDGRyczalt::TLDGRyczalt(QObject *owner)
 bool TLDGRyczalt::DoImport()
 {
     QByteArray person;
+    QString why;
     if (PersonFile::SelectPerson(LDGPath(), m_uopFileName, PersonKindsOf(m_importMode), PL(), m_caption, QString(),
-                                 person, nullptr)) {
+                                 person, nullptr, &why)) {
         m_person = person;
         TRecordReader r(m_person);
         m_nip = LedgerText(PL(), r.clippedText(14, 13));
     }
     if (m_nip.trimmed().isEmpty())
-        return false;
-    const TLedgerRecordFile file(LDGPath(), LedgerFiles::LumpSumFileName(m_year), LedgerFiles::kLumpSumRecordSize);
+        return fail(why);
+    const QString fileName = LedgerFiles::LumpSumFileName(m_year);
+    const TLedgerRecordFile file(LDGPath(), fileName, LedgerFiles::kLumpSumRecordSize);
+    if (!file.exists())
+        return fail(QStringLiteral("Nie można pobrać danych ryczałtu: w katalogu firmy %1 nie ma pliku ryczałtu za rok %2 "
+                                   "(%3).")
+                        .arg(LDGPath())
+                        .arg(m_year)
+                        .arg(fileName));
     if (!file.readable() && file.status() != TLedgerRecordFile::BadSize)
         throw ELedgerReadError(file.path());
     for (qsizetype i = 0; i < file.count(); ++i) {
-        const auto record = ReadLumpSumRecord(file.record(i));
+        // The taxpayer is found by the NIP alone; only his own record must be whole.
+        const QByteArray bytes = file.record(i);
+        TRecordReader key(bytes);
+        const QByteArray nip = key.text(91, 13);
+        if (!key.ok())
+            throw ELedgerReadError(file.path(), i + 1);
+        if (!LedgerFiles::SameNip(LedgerText(PL(), nip), m_nip))
+            continue;
+        const auto record = ReadLumpSumRecord(bytes);
         if (!record)
-            throw ELedgerReadError(file.path());
-        if (LedgerFiles::SameNip(LedgerText(PL(), record->nip), m_nip)) {
-            WritePersonRecord(*this, m_person);
-            writeLumpSum(*record);
-            return true;
-        }
+            throw ELedgerReadError(file.path(), i + 1);
+        WritePersonRecord(*this, m_person);
+        writeLumpSum(*record);
+        return true;
     }
     if (file.status() == TLedgerRecordFile::BadSize)
         throw ELedgerReadError(file.path());
-    return false;
+    return fail(QStringLiteral("Nie można pobrać danych ryczałtu: w pliku %1 nie ma danych podatnika o NIP %2.")
+                    .arg(file.path(), m_nip.trimmed()));
 }
 
 void TLDGRyczalt::writeLumpSum(const TLumpSumRecord &record)
@@ -75,8 +90,11 @@ bool TLDGRyczaltSpolka::CollectPartners()
     partner.setPL(PL());
     partner.setFieldShift(0);
     partner.setCaption(PartnerCaption());
-    if (!partner.Execute())
+    if (!partner.Execute()) {
+        for (const QString &message : partner.messages())
+            addMessage(message);
         return false;
+    }
     m_picked = partner.personBuffer();
     TRecordReader picked(m_picked);
     setrNIP(LedgerText(PL(), picked.clippedText(14, 13)));
@@ -84,11 +102,15 @@ bool TLDGRyczaltSpolka::CollectPartners()
     // The walk sees deleted and negative-id owners too: a partner is known by the owner mark
     // and the name alone.
     partner.BeginRecords();
-    while (partner.NextRecord()) {
+    for (qint64 number = 1; partner.NextRecord(); ++number) {
         const QByteArray &record = partner.personBuffer();
         TRecordReader r(record);
         if (r.word(9) == 0 || PersonFile::NameKey(record) == pickedKey)
             continue;
+        if (!ReadPersonRecord(record))
+            throw ELedgerReadError(LedgerFiles::LedgerFilePath(LDGPath(), partner.UOPFileName()), number,
+                                   QStringLiteral("wspólnika ")
+                                       + LedgerText(PL(), r.clippedText(40, 31) + ' ' + r.clippedText(72, 22)).trimmed());
         partner.setFieldShift(partner.FieldShift() + 200);
         partner.SetPersonRecord(record);
     }

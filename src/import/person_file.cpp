@@ -72,6 +72,23 @@ QString DefaultCaption()
     return QStringLiteral("Wybierz...");
 }
 
+QString NobodyListed(const QString &directory, const QString &fileName, TPersonKinds kinds)
+{
+    const QString path = pathOf(directory, fileName);
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("Nie można pobrać danych osoby: w katalogu firmy %1 nie ma pliku osób %2.")
+            .arg(directory, fileName);
+    switch (kinds) {
+    case TPersonKinds::Employees:
+        return QStringLiteral("Nie można pobrać danych pracownika: plik osób %1 nie podaje żadnego pracownika.").arg(path);
+    case TPersonKinds::Owners:
+        return QStringLiteral("Nie można pobrać danych właściciela: plik osób %1 nie podaje żadnego właściciela firmy.")
+            .arg(path);
+    case TPersonKinds::Everybody: break;
+    }
+    return QStringLiteral("Nie można pobrać danych osoby: plik osób %1 nie podaje żadnej osoby.").arg(path);
+}
+
 QList<TPersonListRow> List(const QString &directory, const QString &fileName, TPersonKinds kinds, int codePage)
 {
     QList<TPersonListRow> rows;
@@ -133,8 +150,11 @@ QByteArray FindPit11(const QString &directory, const QString &fileName, qint64 i
     for (qsizetype i = 0; i < file.count(); ++i) {
         const QByteArray record = file.record(i);
         TRecordReader r(record);
-        if (r.id(0) == id)
-            return record;
+        if (r.id(0) != id)
+            continue;
+        if (!ReadPit11Record(record))
+            throw ELedgerReadError(file.path(), i + 1);
+        return record;
     }
     // The search reached the cut-off end of the file without finding the person.
     if (file.status() == TLedgerRecordFile::BadSize)
@@ -162,11 +182,15 @@ QByteArray WithSecondAddress(const QByteArray &record)
 }
 
 bool SelectPerson(const QString &directory, const QString &fileName, TPersonKinds kinds, int codePage,
-                  const QString &caption, const QString &pit11File, QByteArray &person, QByteArray *pit11)
+                  const QString &caption, const QString &pit11File, QByteArray &person, QByteArray *pit11,
+                  QString *why)
 {
     const QList<TPersonListRow> rows = List(directory, fileName, kinds, codePage);
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        if (why)
+            *why = NobodyListed(directory, fileName, kinds);
         return false;
+    }
     TImportPickRequest request;
     request.kind = TImportPick::Person;
     request.caption = caption.isEmpty() ? DefaultCaption() : caption;
@@ -178,6 +202,10 @@ bool SelectPerson(const QString &directory, const QString &fileName, TPersonKind
     if (picked < 0 || picked >= rows.size())
         return false;
     const QByteArray record = ReadRecord(directory, fileName, rows[picked].record);
+    // The list shows a name whatever its record holds; what is taken over must be whole.
+    if (!ReadPersonRecord(record))
+        throw ELedgerReadError(pathOf(directory, fileName), rows[picked].record + 1,
+                               QStringLiteral("osoby ") + Cp1250::decode(rows[picked].name).trimmed());
     if (pit11) {
         TRecordReader r(record);
         *pit11 = FindPit11(directory, pit11File, r.id(0));

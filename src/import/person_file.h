@@ -26,7 +26,7 @@ qint64 Count(const QString &directory, const QString &fileName);
 // The record with the given number, read from the file afresh.
 QByteArray ReadRecord(const QString &directory, const QString &fileName, qint64 index);
 // The first PIT-11 record of the person's id, or an all-zero record when the file or the
-// record is missing.
+// record is missing. A damaged record of the person throws ELedgerReadError.
 QByteArray FindPit11(const QString &directory, const QString &fileName, qint64 id);
 // Surname, first and second first name run together (as the partner walk compares them).
 QByteArray NameKey(const QByteArray &record);
@@ -35,11 +35,16 @@ QByteArray NameKey(const QByteArray &record);
 QByteArray WithSecondAddress(const QByteArray &record);
 
 // The person window: lists the file, asks the user and fetches the chosen record (and its
-// PIT-11 record when pit11File is given). False when nobody is listed or the user cancels.
+// PIT-11 record when pit11File is given). False when nobody is listed (why then says so,
+// naming the file) or the user cancels (why stays empty). A chosen person whose record is
+// damaged throws ELedgerReadError naming the person.
 bool SelectPerson(const QString &directory, const QString &fileName, TPersonKinds kinds, int codePage,
-                  const QString &caption, const QString &pit11File, QByteArray &person, QByteArray *pit11);
+                  const QString &caption, const QString &pit11File, QByteArray &person, QByteArray *pit11,
+                  QString *why = nullptr);
 
 // The window's caption unless the importer gives one.
 QString DefaultCaption();
+// Why the person window has nobody of the kinds to offer.
+QString NobodyListed(const QString &directory, const QString &fileName, TPersonKinds kinds);
 
 } // namespace PersonFile

@@ -115,9 +115,10 @@ bool TLDGEmployee::DoImport()
 {
     QByteArray person;
     QByteArray pit11;
+    QString why;
     if (!PersonFile::SelectPerson(LDGPath(), m_uopFileName, PersonKindsOf(m_importMode), PL(), m_caption,
-                                  m_pit11FileName, person, &pit11))
-        return false;
+                                  m_pit11FileName, person, &pit11, &why))
+        return fail(why);
     m_person = person;
     m_pit11 = pit11;
     SetPersonRecord(m_person);

@@ -73,13 +73,19 @@ std::unique_ptr<TPit5Computation> TLDGPit5Importer::makeComputation(TPit5RecordB
 bool TLDGPit5Importer::DoImport()
 {
     if (m_nip.isEmpty())
-        return false;
+        return fail(QStringLiteral("Nie można pobrać deklaracji PIT-5: nie podano NIP-u podatnika."));
     // Any other month would put the month's amounts into a total or the next series.
     if (m_month < 0 || m_month > TPit5RecordBuffer::kMonths)
-        return false;
-    const QString path = LedgerFiles::LedgerFilePath(LDGPath(), LedgerFiles::Pit5FileName(m_year, m_version));
+        return fail(QStringLiteral("Nie można pobrać deklaracji PIT-5: miesiąc %1 jest spoza zakresu od 0 do 12.")
+                        .arg(m_month));
+    const QString fileName = LedgerFiles::Pit5FileName(m_year, m_version);
+    const QString path = LedgerFiles::LedgerFilePath(LDGPath(), fileName);
     if (!QFile::exists(path))
-        return false;
+        return fail(QStringLiteral("Nie można pobrać deklaracji PIT-5: w katalogu firmy %1 nie ma pliku deklaracji za "
+                                   "rok %2 (%3).")
+                        .arg(LDGPath())
+                        .arg(m_year)
+                        .arg(fileName));
     const TMappedFile file(path);
     const QByteArray &data = file.data();
     const int recordSize = Pit5RecordSize(m_version);
@@ -90,16 +96,22 @@ bool TLDGPit5Importer::DoImport()
         const QByteArray record = QByteArray::fromRawData(data.constData() + i * recordSize, recordSize);
         const auto key = ReadPit5Key(record, m_version);
         if (!key)
-            return false;
+            throw ELedgerReadError(path, i + 1);
         if (LedgerFiles::NormalizeNip(QString::fromLatin1(key->nip)) != nip || (kind >= 0 && key->kind != kind))
             continue;
         TPit5RecordBuffer buffer(QByteArray(record.constData(), record.size()), bufferSize());
         const auto computation = makeComputation(buffer);
-        computation->Recompute();
-        computation->WriteValues(*this, m_year);
+        try {
+            computation->Recompute();
+            computation->WriteValues(*this, m_year);
+        } catch (const EBadAmount &) {
+            // An amount of the record that is no number spoils what is computed from it.
+            throw ELedgerReadError(path, i + 1);
+        }
         if (m_version == 15 || m_version == 13)
             SetString(0, QByteArrayLiteral("TRUE"));
         return true;
     }
-    return false;
+    return fail(QStringLiteral("Nie można pobrać deklaracji %1: w pliku %2 nie ma deklaracji podatnika o NIP %3.")
+                    .arg(kind > 0 ? QStringLiteral("PIT-5L") : QStringLiteral("PIT-5"), path, m_nip));
 }

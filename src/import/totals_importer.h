@@ -23,7 +23,8 @@ public:
     void setAsk(bool ask) { m_ask = ask; }
 
     // Sums the columns 0 to 20 over the chosen months and writes them as the values 0 to 20.
-    // Throws ELedgerReadError for a damaged month file.
+    // Not done when none of the chosen months has a file. Throws ELedgerReadError for a
+    // damaged month file or entry.
     virtual bool ComputeTotals();
     // The year-and-months question, starting from last year and every month.
     virtual bool AskPeriod();
@@ -35,7 +36,8 @@ protected:
     bool DoImport() override;
 
 private:
-    void addMonth(int month, double (&sums)[kColumns]);
+    // False when the month has no file.
+    bool addMonth(int month, double (&sums)[kColumns]);
     int m_year = 0;
     int m_months = 0;
     bool m_ask = false;

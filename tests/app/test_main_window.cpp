@@ -501,6 +501,21 @@ TEST_F(MainWindow, TheCompanyViewsEventReachesTheWindowOnce)
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(MainWindow, TheCompanyNodeIsKnownByItsPolishText)
+{
+    // Opening the company selection itself never brings the reminder to choose a company.
+    dir.write(QStringLiteral("firmy.xml"), "<forms><form description=\"Wybierz firmę...\" class=\"TTestCompanyView\"/>"
+                                           "<form description=\"Inny\" class=\"TTestListView\"/></forms>");
+    SetCommandLineParameters({QStringLiteral("/LDG"), QStringLiteral("/forms:") + dir.file(QStringLiteral("firmy.xml"))});
+    config->setSelectCompanyNag(true);
+    auto w = makeWindow();
+    FakeDatabase db;
+    w->setDatabase(&db);
+    w->show();
+    EXPECT_EQ(w->tree()->currentItem()->text(0), QStringLiteral("Wybierz firmę..."));
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+}
+
 TEST_F(MainWindow, NoLedgerModeNoStripNoReminder)
 {
     config->setSelectCompanyNag(true);

@@ -625,6 +625,10 @@ TEST_F(DocumentsInTheProgram, ALedgerCompanyChosenByTypingChangesTheStripAndItsD
         auto *grid = view->findChild<QWidget *>(QStringLiteral("Lista"));
         ASSERT_NE(grid, nullptr);
         const QString before = run.window->companyLabel()->text();
+        // Tab from the company node goes to the company list.
+        run.window->tree()->setFocus();
+        QTest::keyClick(run.window->tree(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
 
         DialogSeam::clear();
         DialogSeam::presetBoxAnswer(mrNo);

@@ -79,6 +79,26 @@ TEST(FormatMask, PolishOptionGroupsWithBlanksAndWritesADecimalComma)
         EXPECT_EQ(FormatPicture(QString::fromUtf8(c.mask), c.x, QStringLiteral("-,--")), QString::fromUtf8(c.expected)) << c.mask << " " << c.x;
 }
 
+TEST(FormatMask, TheSignFollowsTheValueAsShown)
+{
+    // A minus only where the value rounded to the mask's decimals is below zero.
+    struct Case { const char *mask; double x; const char *expected; };
+    const Case cases[] = {
+        {"###.##", 0.30 - 0.10 - 0.20, "  0.00"}, // -2.8e-17: a zero sum
+        {"###.##", -0.004, "  0.00"},
+        {"###.##", -0.005, " -0.01"},
+        {"###.##", -0.01, " -0.01"},
+        {"###", -0.4, "  0"},
+        {"###", -0.6, " -1"},
+        {"#,###.##", -0.001, "    0.00"},
+        {"#.##", -0.001, "0.00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatMask(QString::fromUtf8(c.mask), c.x), QString::fromUtf8(c.expected)) << c.mask << " " << c.x;
+    EXPECT_EQ(FormatAmount(0.30 - 0.10 - 0.20), QStringLiteral("0.00"));
+    EXPECT_EQ(FormatAmount(-0.0), QStringLiteral("0.00"));
+}
+
 TEST(FormatMask, LimitsTheResultTo50Characters)
 {
     const QString mask(60, QLatin1Char('#'));

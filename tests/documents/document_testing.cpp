@@ -48,6 +48,8 @@ public:
         results = m_log->results;
         return m_log->succeed;
     }
+    QStringList Messages() const override { return m_log->messages; }
+    QStringList ScriptErrors() const override { return m_log->scriptErrors; }
 
 private:
     std::shared_ptr<TImportLog> m_log;

@@ -30,6 +30,8 @@ struct TImportLog
     bool succeed = true;
     QString results;
     QStringList scripts;
+    QStringList messages;
+    QStringList scriptErrors;
 };
 void RegisterFakeImportEngine(std::shared_ptr<TImportLog> log);
 

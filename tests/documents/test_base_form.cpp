@@ -533,6 +533,7 @@ TEST_F(ShownForm, ImportAppliesResultsWithoutReset)
     form->setImportFile(QStringLiteral("import\\przelew.imp"));
     form->setImportEnabled(true);
     form->SetFieldText(1, QStringLiteral("moje"));
+    DialogSeam::clear();
     key(Qt::Key_F11);
     EXPECT_EQ(log->scripts, QStringList{QStringLiteral("import\\przelew.imp")});
     EXPECT_EQ(form->GetFieldText(3), QStringLiteral("z importu"));
@@ -541,6 +542,40 @@ TEST_F(ShownForm, ImportAppliesResultsWithoutReset)
     log->results = QStringLiteral("1=nie");
     key(Qt::Key_F11);
     EXPECT_EQ(form->GetFieldText(1), QStringLiteral("moje"));
+    EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty()); // nothing to say: the user cancelled
+}
+
+TEST_F(ShownForm, AnImportThatCannotRunSaysWhyAndLeavesTheForm)
+{
+    auto log = std::make_shared<TImportLog>();
+    RegisterFakeImportEngine(log);
+    form->setImportFile(QStringLiteral("import\\przelew.imp"));
+    form->setImportEnabled(true);
+    form->SetFieldText(1, QStringLiteral("moje"));
+    DialogSeam::clear();
+    // Not done: the reasons in one warning, the script's faults in the error log.
+    log->succeed = false;
+    log->results = QStringLiteral("1=nie");
+    log->messages = {QStringLiteral("Brak pliku A."), QStringLiteral("Brak pliku B.")};
+    log->scriptErrors = {QStringLiteral("Parametr Year: 2007x")};
+    key(Qt::Key_F11);
+    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("moje"));
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, int(bkWarning));
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].text, QStringLiteral("Brak pliku A.\nBrak pliku B."));
+    EXPECT_EQ(DialogSeam::reportedErrors(), QStringList{QStringLiteral("Parametr Year: 2007x")});
+    // Done, with a further importer that brought nothing: the values land, the user learns
+    // what is missing.
+    DialogSeam::clear();
+    log->succeed = true;
+    log->results = QStringLiteral("1=z importu");
+    log->messages = {QStringLiteral("Brak deklaracji PIT-5.")};
+    log->scriptErrors.clear();
+    key(Qt::Key_F11);
+    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("z importu"));
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].text, QStringLiteral("Brak deklaracji PIT-5."));
+    EXPECT_TRUE(DialogSeam::reportedErrors().isEmpty());
 }
 
 TEST_F(ShownForm, HelpPanelAndTestCommand)

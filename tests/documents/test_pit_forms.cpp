@@ -677,7 +677,7 @@ TEST_F(PitForms, Pit28PrintsOnPlainPaperAndOntoTheForm)
     }
     for (const QStringList &page : values.texts) {
         for (const QString &t : page)
-            EXPECT_FALSE(t.contains(QLatin1String("RYCZAŁT")) || t.contains(QLatin1String("stawka"))) << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("RYCZAŁT")) || t.contains(QLatin1String("stawka"))) << t.toStdString();
     }
     QFile file(scripts.at(1));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -36,6 +36,28 @@ inline void putDate(QByteArray &record, int offset, int day, int month, int year
     record[offset + 1] = char(month);
     putWord(record, offset + 2, quint16(year));
 }
+// A person of the person file with the fields the person window lists by.
+inline QByteArray personRecord(qint64 id, quint16 owner, const QByteArray &surname, const QByteArray &first,
+                               const QByteArray &nip)
+{
+    QByteArray r(2048, '\0');
+    putId(r, 0, id);
+    putWord(r, 9, owner);
+    putText(r, 14, 13, nip);
+    putText(r, 40, 31, surname);
+    putText(r, 72, 22, first);
+    return r;
+}
+// An entry of a month of the book: two columns with their amounts (255: no amount).
+inline QByteArray ledgerEntry(int column1, double amount1, int column2, double amount2)
+{
+    QByteArray r(384, '\0');
+    r[352] = char(column1);
+    putAmount(r, 353, amount1);
+    r[361] = char(column2);
+    putAmount(r, 362, amount2);
+    return r;
+}
 inline QByteArray companyRecord(const QByteArray &name, const QByteArray &directory)
 {
     QByteArray r(103, '\0');

@@ -151,6 +151,69 @@ TEST(ImportCli, LedgerImportersRunHeadlessOverTheDemoLedger)
     EXPECT_TRUE(esc.out.isEmpty());
 }
 
+TEST(ImportCli, HelpAParameterThatDoesNotConvertAndWhatIsMissing)
+{
+    for (const char *command : {"importer", "import", "ledger"}) {
+        const TCliRun help = RunPapyraCli({QString::fromLatin1(command), QStringLiteral("--help")});
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: papyra-cli ") + QString::fromLatin1(command) + u' '))
+            << help.out.toStdString();
+        EXPECT_FALSE(help.err.contains(QStringLiteral("Nieznany"))) << help.err.toStdString();
+    }
+    const QString kwiat = qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/ldg_demo/KWIAT");
+    const TCliRun bad = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGTotal"), QStringLiteral("--company"), kwiat,
+                                      QStringLiteral("--set"), QStringLiteral("Year=2025x"), QStringLiteral("--set"),
+                                      QStringLiteral("Months=1")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.out.isEmpty());
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Year")) && bad.err.contains(QStringLiteral("„2025x”"))) << bad.err.toStdString();
+    const TCliRun ask = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGTotal"), QStringLiteral("--company"), kwiat,
+                                      QStringLiteral("--set"), QStringLiteral("Ask=Tak"), QStringLiteral("--answer"),
+                                      QStringLiteral("2025:1")});
+    EXPECT_EQ(ask.status, 0) << ask.err.toStdString();
+    EXPECT_TRUE(ask.out.split(u'\n').contains(QStringLiteral("7=5065.00")));
+
+    TTestDir dir;
+    const TCliRun none = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGEmployee"), QStringLiteral("--ledger"),
+                                       dir.file(QStringLiteral("brak"))});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.err.contains(dir.file(QStringLiteral("brak")))) << none.err.toStdString();
+}
+
+TEST(ImportCli, TheDemoLedgerAndTheVatStatementsTaxpayer)
+{
+    // The partnership's seat lies in Łódź, its province, county and commune too.
+    const QString lodz = qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/ldg_demo/LODZ");
+    const TCliRun seat = RunPapyraCli({QStringLiteral("importer"), QStringLiteral("TLDGCompanyData"), QStringLiteral("--company"), lodz});
+    ASSERT_EQ(seat.status, 0) << seat.err.toStdString();
+    const QStringList lines = seat.out.split(u'\n');
+    for (const QString &line : {QStringLiteral("72=łódzkie"), QStringLiteral("73=Łódź"), QStringLiteral("84=Łódź"),
+                                QStringLiteral("77=Łódź"), QStringLiteral("78=90-001")})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+
+    // The taxpayer of the VAT statement: a natural person's name and birth date, without a
+    // comma for what the company's data lack.
+    TTestDir dir;
+    const struct
+    {
+        const char *person;
+        const char *box9;
+    } cases[] = {
+        {"NAZWISKO=Kowal\r\nIMIE1=Jan\r\nDATA_URODZENIA=01.02.1970\r\n", "9=Kowal, Jan, 01.02.1970"},
+        {"NAZWISKO=Kowal\r\nIMIE1=Jan\r\n", "9=Kowal, Jan"},
+        {"NAZWISKO=Kowal\r\n", "9=Kowal"},
+    };
+    for (const auto &c : cases) {
+        dir.write(QStringLiteral("firma/firmatxt.ini"),
+                  QByteArray("[FIRMA]\r\nTYP=1\r\nNIP=111-111-11-11\r\n[OSOBA_FIZYCZNA]\r\n") + c.person);
+        const TCliRun r = RunPapyraCli({QStringLiteral("import"), qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/Forms/vat7.imp"),
+                                        QStringLiteral("--company"), dir.file(QStringLiteral("firma")), QStringLiteral("--answer"),
+                                        QStringLiteral("3")});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.split(u'\n').contains(QString::fromLatin1(c.box9))) << r.out.toStdString();
+    }
+}
+
 TEST(ImportCli, PartnershipAndEarlierProgramRunHeadless)
 {
     const QString demo = qEnvironmentVariable("PAPYRA_APPDIR") + QStringLiteral("/ldg_demo/");

@@ -90,6 +90,11 @@ TEST_F(ImportEngine, MenuCaptionsComeFromTheClassWhenTheScriptGivesNone)
     EXPECT_EQ(ImportAnswerSeam::lastRows(),
               (QList<QStringList>{{QStringLiteral("Dane pracownika firmy")}, {QStringLiteral("Dane właściciela firmy")}}));
     EXPECT_EQ(results(), QStringList{QStringLiteral("1=o")});
+
+    // A class without a caption of its own offers its base class's.
+    EXPECT_FALSE(run({QStringLiteral("SELECT TLDGRyczaltSpolka, TLDGTotal")}, {QStringLiteral("0")}));
+    EXPECT_EQ(ImportAnswerSeam::lastRows(), (QList<QStringList>{{QStringLiteral("Pobierz dane z ORVA")},
+                                                                {QStringLiteral("Podsumowanie kolumn księgi przychodów i rozchodów")}}));
 }
 
 TEST_F(ImportEngine, NothingToChooseOrAFailingImporterImportsNothing)

@@ -2,6 +2,7 @@
 // with its sound, confirming and cancelling with the keys; the earlier forms program's list.
 
 #include "import/import_dialogs.h"
+#include "import/ui/ask_year_months_dialog.h"
 #include "import/ui/earlier_forms_dialog.h"
 #include "import/ui/import_windows.h"
 #include "import/ui/select_employee_dialog.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -108,6 +110,18 @@ TEST(SelectEmployeeWindow, ThePersonPickOfTheImportWindowsUsesTheProgramsWindow)
     EXPECT_EQ(ImportDialogs::Pick(request), 1);
     EXPECT_EQ(shownTitle, QStringLiteral("Kto?"));
     TfrmSelectEmployee::setProgramWindow(nullptr);
+}
+
+TEST(YearMonthsWindow, MonthNamesArePolishWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    TfrmAskYearMonths window;
+    QLocale::setDefault(before);
+    ASSERT_EQ(window.monthList()->count(), 12);
+    EXPECT_EQ(window.monthList()->item(0)->text(), QStringLiteral("1 styczeń"));
+    EXPECT_EQ(window.monthList()->item(8)->text(), QStringLiteral("9 wrzesień"));
+    EXPECT_EQ(window.monthList()->item(11)->text(), QStringLiteral("12 grudzień"));
 }
 
 TEST(EarlierFormsWindow, ListConfirmAndCancel)

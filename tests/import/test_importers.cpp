@@ -130,6 +130,36 @@ TEST(ImporterRegistration, ClassesAreFoundWithoutRegardToCase)
     EXPECT_FALSE(ImporterClasses::Register(&QObject::staticMetaObject, [](QObject *) { return nullptr; }));
 }
 
+TEST(ImporterRegistration, EveryClassHasItsMenuCaption)
+{
+    ImporterClasses::RegisterStandardImporters();
+    const struct
+    {
+        const char *className;
+        const char *caption;
+    } cases[] = {
+        {"TLDGCompanyData", "Dane firmy / osoby fizycznej prowadzącej działalność gospodarczą"},
+        {"TLDGEmployee", "Dane pracownika firmy"},
+        {"TLDGCompanyOwner", "Dane właściciela firmy"},
+        {"TLDGEmployeeOwner", "Dane właściciela lub pracownika firmy"},
+        {"TLDGTotal", "Podsumowanie kolumn księgi przychodów i rozchodów"},
+        {"TLDGRyczalt", "Pobierz dane z ORVA"},
+        {"TLDGRyczaltSpolka", "Pobierz dane z ORVA"}, // the lump sums' caption, inherited
+        {"TLDGPit5_10", "Pobierz dane z deklaracji PIT-5"},
+        {"TLDGpit5_11", "Pobierz dane z deklaracji PIT-5"},
+        {"TLDGpit5_12", "Pobierz dane z deklaracji PIT-5"},
+        {"TLDGpit5_13", "Pobierz dane z deklaracji PIT-5"},
+        {"TLDGpit5_15", "Pobierz dane z deklaracji PIT-5"},
+        {"TFormularzOKTAN2000", "Pobierz formularz z programu OKTAN-2000"},
+        {"TFormImporter", ""}, // a script must give it one
+    };
+    for (const auto &c : cases) {
+        const QMetaObject *meta = ImporterClasses::Find(QString::fromLatin1(c.className));
+        ASSERT_TRUE(meta) << c.className;
+        EXPECT_EQ(TBaseDataImporter::Description(meta), QString::fromUtf8(c.caption)) << c.className;
+    }
+}
+
 TEST(ImportSeam, YearMonthsAnswersAndOfferedYears)
 {
     const struct

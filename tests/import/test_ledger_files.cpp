@@ -145,27 +145,42 @@ TEST(CompanyList, ReadInTheConfiguredCodePageWhateverTheCaseOfTheFileName)
     EXPECT_TRUE(companies.isEmpty());
 }
 
-TEST(CompanyList, DamagedListsKeepWhatWasReadBeforeTheDamage)
+TEST(CompanyList, DamagedRecordsArePassedOverAndNamed)
 {
     TTestDir dir;
     QByteArray overlong = companyRecord("Zepsuta", "ZEP");
     overlong[0] = 40; // capacity 31
+    QByteArray badDirectory = companyRecord("Czwarta", "P4");
+    badDirectory[32] = 9; // capacity 8
     const struct
     {
         const char *name;
         QByteArray bytes;
-        int expectedCount;
+        QStringList companies;
+        QList<qint64> damaged;
     } cases[] = {
-        {"cut", companyRecord("Pierwsza", "P1") + companyRecord("Druga", "P2").left(50), 1},
-        {"overlong", companyRecord("Pierwsza", "P1") + overlong + companyRecord("Trzecia", "P3"), 1},
-        {"short", QByteArray(10, 'x'), 0},
+        {"cut", companyRecord("Pierwsza", "P1") + companyRecord("Druga", "P2").left(50), {QStringLiteral("Pierwsza")}, {2}},
+        // The records have a fixed size: the one after a damaged record is read as ever.
+        {"overlong", companyRecord("Pierwsza", "P1") + overlong + companyRecord("Trzecia", "P3") + badDirectory,
+         {QStringLiteral("Pierwsza"), QStringLiteral("Trzecia")}, {2, 4}},
+        {"short", QByteArray(10, 'x'), {}, {1}},
     };
     for (const auto &c : cases) {
         dir.write(QString::fromLatin1(c.name) + QStringLiteral("/spisfirm.dat"), c.bytes);
         QList<TLedgerCompany> companies;
-        EXPECT_FALSE(ReadCompanyList(dir.file(QString::fromLatin1(c.name)), QStringLiteral("spisfirm.dat"), 1, companies))
+        QList<qint64> damaged;
+        EXPECT_FALSE(ReadCompanyList(dir.file(QString::fromLatin1(c.name)), QStringLiteral("spisfirm.dat"), 1, companies,
+                                     &damaged))
             << c.name;
-        EXPECT_EQ(companies.size(), c.expectedCount) << c.name;
+        QStringList names;
+        for (const TLedgerCompany &company : companies)
+            names << company.name;
+        EXPECT_EQ(names, c.companies) << c.name;
+        EXPECT_EQ(damaged, c.damaged) << c.name;
+        const QStringList report = CompanyListDamageReport(dir.file(QString::fromLatin1(c.name)), QStringLiteral("spisfirm.dat"), damaged);
+        ASSERT_EQ(report.size(), c.damaged.size()) << c.name;
+        EXPECT_TRUE(report.last().contains(QStringLiteral("rekord nr %1").arg(c.damaged.last()))) << c.name;
+        EXPECT_TRUE(report.last().contains(QStringLiteral("spisfirm.dat"))) << c.name;
     }
 }
 

@@ -60,15 +60,8 @@ TRun run(const QString &className, const QString &directory, const QString &para
     return r;
 }
 
-QByteArray entry(int column1, double amount1, int column2, double amount2)
-{
-    QByteArray r(384, '\0');
-    r[352] = char(column1);
-    putAmount(r, 353, amount1);
-    r[361] = char(column2);
-    putAmount(r, 362, amount2);
-    return r;
-}
+// An entry of the book.
+constexpr auto &entry = ledgerEntry;
 
 // The person's surname also stands in value 18, which no month of the lump-sum data covers
 // at any partner's place.
@@ -117,6 +110,8 @@ TEST(TotalsImporter, ColumnsOverTheChosenMonths)
     dir.write(QStringLiteral("f/2006LDG.3"), entry(7, 10, 7, 20) + entry(12, -3, 255, 0));
     dir.write(QStringLiteral("f/2006ldg.4"), QByteArray());
     dir.write(QStringLiteral("f/2007ldg.1"), entry(7, 555, 255, 0));
+    // June: column 3 sums +0.30 -0.10 -0.20, zero but for a binary remainder.
+    dir.write(QStringLiteral("f/2006ldg.6"), entry(3, 0.30, 3, -0.10) + entry(3, -0.20, 255, 0));
     const struct
     {
         const char *parameters;
@@ -128,6 +123,7 @@ TEST(TotalsImporter, ColumnsOverTheChosenMonths)
         {"Year=2006,Months=10", {}},
         {"Year=2006,Months=0", {}},
         {"Year=2007,Months=4095", {{7, 555}}},
+        {"Year=2006,Months=32", {}},
         {"", {}},
     };
     for (const auto &c : cases) {
@@ -171,7 +167,10 @@ TEST(TotalsImporter, TheProgressWindowNamesTheMonthsAndClosesOnFailure)
 {
     TTestDir dir;
     dir.write(QStringLiteral("f/2006ldg.3"), entry(1, 1, 2, 2) + QByteArray(7, '\0'));
-    // Without the answer seam the progress window goes to the registered windows.
+    // Without the answer seam the progress window goes to the registered windows. The month
+    // names are Polish under any locale, a C locale too.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
     TRecordingDialogs dialogs;
     ImportDialogs::SetImplementation(&dialogs);
     ImporterClasses::RegisterStandardImporters();
@@ -187,6 +186,7 @@ TEST(TotalsImporter, TheProgressWindowNamesTheMonthsAndClosesOnFailure)
                                           QStringLiteral("hide")}));
     delete totals;
     ImportDialogs::SetImplementation(nullptr);
+    QLocale::setDefault(before);
 }
 
 TEST(TotalsImporter, AskingForThePeriod)

@@ -128,6 +128,21 @@ TEST_F(CompanySelection, TheListIsReadOnceAndAMissingListIsEmpty)
     EXPECT_TRUE(m_directories.isEmpty()); // loading makes no company current
 }
 
+TEST_F(CompanySelection, ADamagedCompanyIsPassedOverAndLogged)
+{
+    QByteArray overlong = companyRecord("Zepsuta", "ZEP");
+    overlong[0] = 40; // the name's capacity is 31
+    m_dir.write(QStringLiteral("ldg/SpisFirm.Dat"), companyRecord("Alfa", "ALFA") + overlong + companyRecord("Beta", "BETA"));
+    DialogSeam::clear();
+    TfrmSelectLDG view(nullptr, m_config.get());
+    ASSERT_EQ(view.CompanyCount(), 2);
+    EXPECT_EQ(view.grid()->item(1, 0)->text(), QStringLiteral("Beta"));
+    ASSERT_EQ(DialogSeam::reportedErrors().size(), 1);
+    EXPECT_TRUE(DialogSeam::reportedErrors()[0].contains(QStringLiteral("rekord nr 2")));
+    EXPECT_TRUE(DialogSeam::reportedErrors()[0].contains(m_dir.file(QStringLiteral("ldg/"))));
+    DialogSeam::clear();
+}
+
 namespace {
 
 const QString kDemoId = QStringLiteral("{B1FF78B0-EF47-4B06-AB8B-AF67AA13B122}");
@@ -191,7 +206,7 @@ TEST(DemoImport, F11CopiesAnEarlierStatementThroughTheDocumentImporter)
     EXPECT_EQ(form->GetFieldText(21), QStringLiteral("0")); // not copied
 }
 
-TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedger)
+TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedgerOrSaysWhatIsMissing)
 {
     TStorageFixture fixture;
     fixture.m_config->setUseLDGZX(true);
@@ -225,6 +240,25 @@ TEST(DemoImport, F11BringsTheCompanyDataFromTheDemoLedger)
     document->NewDocument();
     auto *import = form->findChild<QAction *>(QStringLiteral("actImport"));
     ASSERT_NE(import, nullptr);
+
+    // Without a ledger (no company chosen, the configured ledger directory not there) the
+    // user learns what is missing and where it was looked for; the form stays as it was.
+    const QString demo = fixture.m_config->LDGPath();
+    const QString missing = fixture.m_dir.file(QStringLiteral("ldg_zx"));
+    fixture.m_config->setLDGPath(missing);
+    form->SetFieldText(1, QStringLiteral("moje"));
+    DialogSeam::clear();
+    ImportAnswerSeam::activate({QStringLiteral("2")});
+    import->trigger();
+    ImportAnswerSeam::deactivate();
+    EXPECT_EQ(form->GetFieldText(1), QStringLiteral("moje"));
+    ASSERT_EQ(DialogSeam::shownBoxes().size(), 1);
+    const QString said = DialogSeam::shownBoxes()[0].text;
+    EXPECT_EQ(DialogSeam::shownBoxes()[0].kind, int(bkWarning));
+    EXPECT_TRUE(said.contains(QStringLiteral("nie wybrano firmy"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(missing)) << said.toStdString();
+    DialogSeam::clear();
+    fixture.m_config->setLDGPath(demo);
 
     ImportAnswerSeam::activate({QStringLiteral("2"), QStringLiteral("1")});
     import->trigger();

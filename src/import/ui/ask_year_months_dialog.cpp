@@ -25,9 +25,10 @@ TfrmAskYearMonths::TfrmAskYearMonths(QWidget *parent) : QDialog(parent)
     layout->addWidget(new QLabel(QStringLiteral("Miesiące:"), this), 1, 0, Qt::AlignTop);
     m_months = new QListWidget(this);
     m_months->setObjectName(QStringLiteral("clbMonths"));
-    const QLocale locale;
+    // The program's texts are Polish whatever the system's locale.
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
     for (int m = 1; m <= 12; ++m) {
-        auto *item = new QListWidgetItem(QStringLiteral("%1 %2").arg(m).arg(locale.standaloneMonthName(m)), m_months);
+        auto *item = new QListWidgetItem(QStringLiteral("%1 %2").arg(m).arg(polish.standaloneMonthName(m)), m_months);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

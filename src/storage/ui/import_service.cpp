@@ -44,6 +44,16 @@ bool TFormImportEngine::Execute(QWidget *, QString &results)
     return true;
 }
 
+QStringList TFormImportEngine::Messages() const
+{
+    return m_engine->messages();
+}
+
+QStringList TFormImportEngine::ScriptErrors() const
+{
+    return m_engine->scriptErrors();
+}
+
 TStorageImportWindows::TStorageImportWindows(TFormsDatabase *database, QWidget *parent)
     : TImportWindows(parent)
     , m_database(database)

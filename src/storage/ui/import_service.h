@@ -25,6 +25,8 @@ public:
     void SetScriptFile(const QString &fileName) override;
     void SetImporterInitialize(std::function<bool(QObject *importer)> handler) override;
     bool Execute(QWidget *form, QString &results) override;
+    QStringList Messages() const override;
+    QStringList ScriptErrors() const override;
     TDataImportEngine *engine() const { return m_engine; }
 
 private:

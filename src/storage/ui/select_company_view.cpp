@@ -114,7 +114,8 @@ void TfrmSelectLDG::LoadList()
     m_current->clear();
     m_count = 0;
     QList<TLedgerCompany> companies;
-    const bool whole = ReadCompanyList(m_ldgPath, m_ldgFile, m_pl, companies);
+    QList<qint64> damaged;
+    const bool whole = ReadCompanyList(m_ldgPath, m_ldgFile, m_pl, companies, &damaged);
     m_grid->setUpdatesEnabled(false);
     m_grid->setRowCount(companies.size());
     for (int r = 0; r < companies.size(); ++r) {
@@ -128,8 +129,11 @@ void TfrmSelectLDG::LoadList()
     if (m_count > 0)
         m_grid->setCurrentCell(0, kNameColumn);
     m_loading = false;
-    if (!whole)
+    if (!whole && damaged.isEmpty())
         ReportUnhandledError(QStringLiteral("Błąd odczytu listy firm LDG_ZX: ") + m_ldgPath + m_ldgFile);
+    // A damaged record costs its own company only; the log says which one was passed over.
+    for (const QString &line : CompanyListDamageReport(m_ldgPath, m_ldgFile, damaged))
+        ReportUnhandledError(line);
 }
 
 void TfrmSelectLDG::rowSelected(int row)
