@@ -206,7 +206,7 @@ TEST(FormsServer, DocumentsThroughAFirebirdServer)
     const QString server = QStringLiteral("/usr/sbin/firebird");
     const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
     if (!QFileInfo(server).isExecutable() || isql.isEmpty())
-        GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
+        SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
 
     TTestDir dir;
     const int port = freePort();

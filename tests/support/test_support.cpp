@@ -33,6 +33,11 @@ QString TTestDir::write(const QString &name, const QByteArray &bytes) const
     return full;
 }
 
+bool PackagesRequired()
+{
+    return qEnvironmentVariable("PAPYRA_REQUIRE_PACKAGES") == QLatin1String("1");
+}
+
 QString FixturePath(const QString &relative)
 {
     return QStringLiteral(PAPYRA_FIXTURES_DIR "/") + relative;

@@ -6,8 +6,22 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
+
+// A test that needs something a Debian package of scripts/packages brings (a tool, a
+// plugin, a generated locale) skips when the machine lacks it, with the reason; where every
+// package must be there (CI sets PAPYRA_REQUIRE_PACKAGES=1 after scripts/install-deps) it
+// fails instead, so a check that never runs cannot pass unseen.
+//     if (tool.isEmpty())
+//         SKIP_FOR_MISSING_PACKAGE() << "cabextract is not installed";
+bool PackagesRequired();
+#define SKIP_FOR_MISSING_PACKAGE()                                                                                   \
+    return GTEST_MESSAGE_AT_(__FILE__, __LINE__, PackagesRequired() ? "a package scripts/install-deps installs is missing" : "", \
+                             PackagesRequired() ? ::testing::TestPartResult::kFatalFailure                          \
+                                                : ::testing::TestPartResult::kSkip)
 
 class TTestDir
 {
