@@ -60,6 +60,14 @@ void CenterOnScreen(QWidget *window)
     window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
 }
 
+void MaximizeWindow(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->setGeometry(screen->availableGeometry());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
 void StretchGridColumn(QAbstractItemView *grid, int column)
 {
     if (!grid || column < 0 || column >= columnCount(grid))

@@ -13,6 +13,10 @@ class QTableWidget;
 class QWidget;
 
 void CenterOnScreen(QWidget *window);
+// Maximises a window before it is shown. Where the window manager does not maximise (or
+// there is none, as under a bare X server) the window still fills the screen's available
+// area, and restoring it from the maximised state keeps that size.
+void MaximizeWindow(QWidget *window);
 // The column takes what the other columns leave of the grid's width (less 17 pixels when
 // the grid shows a vertical scroll bar).
 void StretchGridColumn(QAbstractItemView *grid, int column);
