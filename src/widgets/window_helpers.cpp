@@ -1,10 +1,14 @@
 #include "window_helpers.h"
 
+#include "common/app_paths.h"
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -58,6 +62,26 @@ void CenterOnScreen(QWidget *window)
         return;
     const QRect area = screen->geometry();
     window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
+}
+
+QIcon ToolIcon(const QString &name)
+{
+    // The package's theme is taken whatever the desktop's is; a desktop without a theme
+    // (a bare X server) would otherwise leave the tool bars without pictures.
+    static const bool themeChosen = [] {
+        const QString theme = QStringLiteral("Adwaita");
+        for (const QString &dir : QIcon::themeSearchPaths()) {
+            if (QFileInfo::exists(dir + QLatin1Char('/') + theme + QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(theme);
+                return true;
+            }
+        }
+        return false;
+    }();
+    if (themeChosen && QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    const QString own = AppDir() + QStringLiteral("icons/tools/") + name + QStringLiteral(".svg");
+    return QFileInfo::exists(own) ? QIcon(own) : QIcon();
 }
 
 void MaximizeWindow(QWidget *window)

@@ -7,12 +7,18 @@ class QDialog;
 class QKeyEvent;
 class QPushButton;
 class QString;
+class QIcon;
 class QMenu;
 class QAbstractButton;
 class QTableWidget;
 class QWidget;
 
 void CenterOnScreen(QWidget *window);
+// A tool bar picture under its freedesktop name ("document-save", "format-text-bold"):
+// from the icon theme the package installs (Adwaita), so that tool bars look the same on
+// every desktop, else from the program's own pictures (AppDir + "icons/tools/" + name +
+// ".svg"); null when neither has it.
+QIcon ToolIcon(const QString &name);
 // Maximises a window before it is shown. Where the window manager does not maximise (or
 // there is none, as under a bare X server) the window still fills the screen's available
 // area, and restoring it from the maximised state keeps that size.
