@@ -16,7 +16,12 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +67,26 @@ void CenterOnScreen(QWidget *window)
         return;
     const QRect area = screen->geometry();
     window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
+}
+
+int TreeContentWidth(QTreeWidget *tree)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.font = tree->font();
+    option.decorationSize = tree->iconSize();
+    option.widget = tree;
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        const QModelIndex index = tree->indexFromItem(*it, 0);
+        const int width = depth * tree->indentation() + tree->itemDelegateForIndex(index)->sizeHint(option, index).width();
+        widest = std::max(widest, width);
+    }
+    return widest + 2 * tree->frameWidth() + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) + 4;
 }
 
 QIcon ToolIcon(const QString &name)

@@ -11,9 +11,13 @@ class QIcon;
 class QMenu;
 class QAbstractButton;
 class QTableWidget;
+class QTreeWidget;
 class QWidget;
 
 void CenterOnScreen(QWidget *window);
+// The width a tree needs to show the first column of every item, collapsed branches
+// included, without cutting it: indentation, picture, text, frame and scroll bar.
+int TreeContentWidth(QTreeWidget *tree);
 // A tool bar picture under its freedesktop name ("document-save", "format-text-bold"):
 // from the icon theme the package installs (Adwaita), so that tool bars look the same on
 // every desktop, else from the program's own pictures (AppDir + "icons/tools/" + name +
