@@ -100,5 +100,7 @@ void TfrmErrorLog::showEntry(const QDateTime &time, const QString &message, int 
     item->setIcon(0, logIcon(style(), iconIndex));
     m_list->insertTopLevelItem(0, item);
     // The date column shows the whole date and time, whatever the font.
-    m_list->setColumnWidth(0, std::max(m_list->columnWidth(0), m_list->sizeHintForColumn(0)));
+    const int width = m_list->columnWidth(0);
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(width, m_list->columnWidth(0)));
 }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QStyledItemDelegate>
@@ -95,7 +96,14 @@ QIcon ToolIcon(const QString &name)
     // (a bare X server) would otherwise leave the tool bars without pictures.
     static const bool themeChosen = [] {
         const QString theme = QStringLiteral("Adwaita");
-        for (const QString &dir : QIcon::themeSearchPaths()) {
+        // Some platforms (offscreen, a bare X server) search no system folder for themes.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                            QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir))
+                paths << dir;
+        QIcon::setThemeSearchPaths(paths);
+        for (const QString &dir : paths) {
             if (QFileInfo::exists(dir + QLatin1Char('/') + theme + QStringLiteral("/index.theme"))) {
                 QIcon::setThemeName(theme);
                 return true;

@@ -491,3 +491,33 @@ TEST(DocumentNoteEditor, EditsTheNoteInFieldEditMode)
     EXPECT_EQ(read.toPlainText(), QStringLiteral("notatka dopisana"));
     EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
 }
+
+// The note editor works from the keyboard alone: Tab types a tab in the note, Ctrl+Tab
+// leaves it for the font and size lists, where Tab goes on in reading order and back to
+// the note; Esc closes.
+TEST(RtfEditorWindow, KeyboardAlone)
+{
+    TfrmRTFEditor window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    TZELTORichEdit *editor = window.frame()->Editor();
+    editor->setFocus();
+    QApplication::processEvents();
+    SaveScreenshot(&window, QStringLiteral("note_editor"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QList<QWidget *> walk{editor};
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, i == 0 ? Qt::ControlModifier : Qt::NoModifier);
+        QWidget *now = QApplication::focusWidget();
+        if (now == editor)
+            break;
+        walk << (now && qobject_cast<QComboBox *>(now->parentWidget()) ? now->parentWidget() : now);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(ControlNames(walk).mid(0, 3),
+              (QStringList{QStringLiteral("Editor"), QStringLiteral("FontName"), QStringLiteral("FontSize")}));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}

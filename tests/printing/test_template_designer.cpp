@@ -385,3 +385,22 @@ TEST(TemplateDesigner, PreviewShowsTheDocumentThroughTheTemplate)
 }
 
 } // namespace
+
+// The designer and its preview work from the keyboard alone: Tab walks the controls in
+// reading order, Esc closes.
+TEST(TemplateDesigner, KeyboardAlone)
+{
+    TTestDir dir;
+    const QString file = demoTemplate(dir);
+    TTemplateDesignerWindow window(file);
+    window.resize(1100, 750);
+    window.show();
+    ASSERT_TRUE(window.selectObject(u"Rok"_s));
+    QApplication::setActiveWindow(&window);
+    window.pageView()->setFocus();
+    QApplication::processEvents();
+    SaveScreenshot(&window, u"template_designer"_s);
+    ExpectTabWalkInReadingOrder(&window, "TTemplateDesignerWindow");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}

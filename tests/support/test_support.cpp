@@ -181,3 +181,22 @@ QList<QWidget *> TabControls(QWidget *window)
     }
     return controls;
 }
+
+void ExpectTabWalkInReadingOrder(QWidget *window, const char *name)
+{
+    const QList<QWidget *> walk = TabWalk(window);
+    ASSERT_FALSE(walk.isEmpty()) << name << ": no control has the focus";
+    QList<QWidget *> missed;
+    for (QWidget *w : TabControls(window))
+        if (!walk.contains(w))
+            missed << w;
+    EXPECT_TRUE(missed.isEmpty()) << name << ": Tab never reaches " << ControlNames(missed).join(QStringLiteral(", ")).toStdString()
+                                  << "; the walk: " << ControlNames(walk).join(QStringLiteral(", ")).toStdString();
+    // Tab goes round: the one step back to the top is where the walk wraps, wherever the
+    // window put the focus first.
+    QList<QWidget *> round = walk;
+    round << walk.constFirst();
+    const QStringList breaks = ReadingOrderBreaks(round);
+    EXPECT_LE(breaks.size(), 1) << name << ": " << breaks.join(QStringLiteral("; ")).toStdString()
+                                << "; the walk: " << ControlNames(walk).join(QStringLiteral(", ")).toStdString();
+}

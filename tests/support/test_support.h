@@ -84,6 +84,9 @@ QList<QWidget *> TabWalk(QWidget *window);
 // the left within the same row ("A -> B"); a step up into a new column to the right is
 // reading order.
 QStringList ReadingOrderBreaks(const QList<QWidget *> &walk);
+// A shown, active window walked with Tab: every control that takes the Tab focus is
+// reached, in reading order. Failures name the window.
+void ExpectTabWalkInReadingOrder(QWidget *window, const char *name);
 // Object names of the controls (class names where unnamed), for messages.
 QStringList ControlNames(const QList<QWidget *> &controls);
 // The visible, enabled controls of a window that take focus from the Tab key.
