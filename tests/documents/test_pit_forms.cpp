@@ -1044,6 +1044,7 @@ TEST_F(PitForms, ShippedLayoutsCutNoText)
         ASSERT_NE(opened, nullptr);
         QWidget *window = opened;
         const QString title = catalogueEntry(id).value(QStringLiteral("description"));
+        SaveScreenshot(window, QStringLiteral("layout_") + QString(title).section(u' ', 0, 0));
         int checked = 0;
         for (QWidget *w : window->findChildren<QWidget *>()) {
             if (w->isHidden())

@@ -200,6 +200,7 @@ TEST(PreviewForm, FillsTheScreenWithOrWithoutAWindowManager)
     });
     ui.showPreview(doc.engine);
     ASSERT_TRUE(seen);
-    EXPECT_EQ(maximised, area);
-    EXPECT_EQ(restored, area);
+    // The platform may add its frame around the area; the window's own size is the area's.
+    EXPECT_EQ(maximised.size(), area.size());
+    EXPECT_EQ(restored.size(), area.size());
 }
