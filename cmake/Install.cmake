@@ -16,6 +16,41 @@ install(FILES ${PAPYRA_APPDIR}/empty.gdb DESTINATION ${PAPYRA_INSTALL_DATADIR})
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/office-server DESTINATION ${PAPYRA_INSTALL_DATADIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/office.md DESTINATION ${PAPYRA_INSTALL_DATADIR})
 
+# Manual pages, made at build time from each program's own --help and --version.
+set(papyra_man_pages "")
+foreach(entry
+    "papyra|wypełnianie, obliczanie, przechowywanie i drukowanie formularzy urzędowych"
+    "papyra-cli|silniki programu Papyra z wiersza poleceń"
+    "papyra-scripteditor|edytor skryptów wydruku programu Papyra")
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 program)
+  list(GET entry 1 summary)
+  if(TARGET ${program})
+    set(page ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program} "-DSUMMARY=${summary}"
+              -DOUTPUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+      DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+      COMMENT "Manual page of ${program}")
+    list(APPEND papyra_man_pages ${page})
+  endif()
+endforeach()
+add_custom_target(papyra_man_pages ALL DEPENDS ${papyra_man_pages})
+install(FILES ${papyra_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# What a Debian package carries besides the program: its copyright and changelog, and the
+# word that the Windows-1250 data files are meant so.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
+add_custom_target(papyra_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/papyra)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME papyra)
+
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/papyra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/papyra.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
@@ -36,7 +71,10 @@ set(CPACK_PACKAGE_NAME papyra)
 set(CPACK_PACKAGE_VENDOR "Papyra")
 set(CPACK_PACKAGE_CONTACT "Papyra <pomoc@papyra.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Official forms for small businesses and accounting offices")
-set(CPACK_PACKAGE_DESCRIPTION "Fills in, computes, checks, stores and prints Polish official forms (PIT, VAT, NIP, PP, bank and office forms) for each company, onto pre-printed paper or plain paper.")
+# Debian wraps the long description itself no more than 80 characters a line.
+set(CPACK_PACKAGE_DESCRIPTION "Fills in, computes, checks, stores and prints Polish official forms
+(PIT, VAT, NIP, PP, bank and office forms) for each company, onto pre-printed
+paper or plain paper.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

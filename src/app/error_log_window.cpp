@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The view's image list: error, warning, information.
@@ -97,4 +99,8 @@ void TfrmErrorLog::showEntry(const QDateTime &time, const QString &message, int 
     item->setText(1, line);
     item->setIcon(0, logIcon(style(), iconIndex));
     m_list->insertTopLevelItem(0, item);
+    // The date column shows the whole date and time, whatever the font.
+    const int width = m_list->columnWidth(0);
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(width, m_list->columnWidth(0)));
 }

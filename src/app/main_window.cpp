@@ -23,6 +23,7 @@
 #include "storage/ui/company_selection_view.h"
 #include "storage/ui/document_database_view.h"
 #include "widgets/form_placement.h"
+#include "widgets/window_helpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,6 +41,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -334,6 +337,10 @@ void TfrmVarko::LoadCatalogue(const QString &fileName)
     TraceStartup(QStringLiteral("Tree icons loaded"));
 
     buildTree(document, nullptr);
+    // The catalogue is as wide as its longest entry, branches open or not.
+    const QList<int> sizes = m_splitter->sizes();
+    const int treeWidth = std::max(sizes.value(0), TreeContentWidth(m_tree));
+    m_splitter->setSizes({treeWidth, std::max(sizes.value(0) + sizes.value(1) - treeWidth, sizes.value(1) / 2)});
     if (m_tree->topLevelItemCount() == 0 && m_catalogueProblem.isEmpty())
         m_catalogueProblem = QStringLiteral("Katalog formularzy „%1” nie zawiera żadnej pozycji.").arg(fileName);
     TraceStartup(QStringLiteral("Tree prepared"));

@@ -10,6 +10,8 @@
 #include "print_manager_service.h"
 
 #include "common/app_paths.h"
+#include "common/information_options.h"
+#include "common/polish_locale.h"
 #include "common/switches.h"
 #include "common/termination.h"
 #include "common/configuration.h"
@@ -35,9 +37,33 @@
 
 #include <memory>
 
+namespace {
+
+const char *const kHelp =
+    "Użycie: papyra [PARAMETR]...\n"
+    "Wypełnia, oblicza, przechowuje i drukuje formularze urzędowe.\n"
+    "\n"
+    "Parametry (wielkość liter nie ma znaczenia):\n"
+    "  /FORMS:PLIK      katalog formularzy zamiast forms.xml z katalogu programu\n"
+    "  /DATABASE:PLIK   plik bazy dokumentów zamiast firma.gdb\n"
+    "  /LDG             praca z danymi programu LDG_ZX (firma wybierana z listy)\n"
+    "  /TEST            polecenie \"Test\" i komunikaty o błędach opisów formularzy\n"
+    "  /TESTMODE        komunikaty o kolejnych krokach uruchamiania\n"
+    "  /ALLENABLED      wszystkie pola formularzy dostępne, także tylko do odczytu\n"
+    "  -h, --help       wypisuje ten opis i kończy pracę\n"
+    "  --version        wypisuje wersję programu i kończy pracę\n"
+    "\n"
+    "Ustawienia: $PAPYRA_CONFIG_DIR, inaczej $XDG_CONFIG_HOME/Zelto lub ~/.config/Zelto.\n";
+
+} // namespace
+
 int RunPapyra(int argc, char **argv)
 {
+    // Answered before the application object exists: no display is needed for them.
+    if (const std::optional<int> status = AnswerInformationOption(argc, argv, "papyra", kHelp))
+        return *status;
     TGuardedApplication app(argc, argv);
+    SetUpPolishApplication(app);
 
     // Module start-up: paths first, then the switches, the test-mode flag and the
     // configuration (its saver, its defaults, the registry values).

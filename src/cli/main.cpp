@@ -3,6 +3,8 @@
 #include "command_registry.h"
 
 #include "common/app_paths.h"
+#include "common/polish_locale.h"
+#include "common/program_version.h"
 #include "secrets/keychain_password_store.h"
 
 #include <QApplication>
@@ -34,6 +36,11 @@ void printHelp(QTextStream &out)
 
 int main(int argc, char **argv)
 {
+    // Answered before anything else, like every Linux program does.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("papyra-cli %s\n", ProgramVersion().toUtf8().constData());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // Text measuring and PDF output need the font database of a GUI application; the
     // offscreen platform gives it without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -57,6 +64,9 @@ int main(int argc, char **argv)
     else
         application = std::make_unique<QGuiApplication>(argc, argv);
     QGuiApplication &app = *application;
+    // The windows the subcommands build are those of the program: Polish, and numbers
+    // in what they write keep the point.
+    SetUpPolishApplication(app);
     InitAppPaths();
     // The database password is read as the program reads it.
     UseDesktopPasswordStore();

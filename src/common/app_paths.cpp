@@ -131,6 +131,17 @@ QString HomeDir()
     return IncludeTrailingBackslash(QDir::homePath());
 }
 
+QString DocumentsDir()
+{
+    QString dir = qEnvironmentVariable("XDG_DOCUMENTS_DIR").trimmed();
+    // user-dirs.dirs writes it as "$HOME/Dokumenty".
+    if (dir.startsWith(QLatin1String("$HOME")))
+        dir = QDir::homePath() + dir.mid(5);
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !dir.isEmpty() && QFileInfo(dir).isDir() ? IncludeTrailingBackslash(dir) : HomeDir();
+}
+
 QString ConfigDir()
 {
     QString dir = qEnvironmentVariable("PAPYRA_CONFIG_DIR").trimmed();

@@ -27,6 +27,9 @@ QString SystemDir();
 QString ConfigDir();
 // The user's home directory, with "/".
 QString HomeDir();
+// The user's documents folder, with "/": $XDG_DOCUMENTS_DIR, else the one the desktop's
+// user-dirs.dirs names, when it exists; else the home directory.
+QString DocumentsDir();
 
 // Computes the paths now (start-up calls this first); later calls to the getters reuse it.
 void InitAppPaths();

@@ -1,5 +1,9 @@
 #include "user_interface.h"
 
+#include "app_paths.h"
+#include "registry.h"
+
+#include <QFileInfo>
 #include <QQueue>
 
 #include <cstdio>
@@ -17,6 +21,7 @@ struct Seam
     QStringList notices;
     QStringList reported;
     QString lastBrowseStart;
+    QString lastSaveStart;
     QDateTime now;
 };
 
@@ -24,6 +29,32 @@ Seam &seam()
 {
     static Seam s;
     return s;
+}
+
+// The folder last used to save each kind of file (named by its suffix, "pdf", "rtf").
+const QString kSaveFoldersKey = QStringLiteral("Software\\Zelto\\Varko\\Folders");
+
+QString saveKind(const QString &defaultSuffix)
+{
+    const QString kind = defaultSuffix.trimmed().toLower();
+    return kind.isEmpty() ? QStringLiteral("other") : kind;
+}
+
+QString rememberedSaveFolder(const QString &kind)
+{
+    TRegistry registry;
+    QString dir;
+    if (registry.openKeyReadOnly(kSaveFoldersKey) && registry.readString(kind, dir) && !dir.isEmpty()
+        && QFileInfo(dir).isDir())
+        return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+    return DocumentsDir();
+}
+
+void rememberSaveFolder(const QString &kind, const QString &fileName)
+{
+    TRegistry registry;
+    if (registry.openKey(kSaveFoldersKey, true))
+        registry.writeString(kind, QFileInfo(fileName).absolutePath());
 }
 
 void toStderr(const QString &text)
@@ -95,9 +126,18 @@ QString AskSaveFileName(const QString &title, const QString &suggested, const QS
                         const QString &filter)
 {
     Seam &s = seam();
+    // A bare file name starts in the user's folders, never in the program directory.
+    const QString kind = saveKind(defaultSuffix);
+    const QString start = suggested.contains(QLatin1Char('/')) ? suggested : rememberedSaveFolder(kind) + suggested;
+    s.lastSaveStart = start;
+    QString chosen;
     if (!s.fileNames.isEmpty())
-        return s.fileNames.dequeue();
-    return s.ui ? s.ui->saveFileName(title, suggested, defaultSuffix, filter) : QString();
+        chosen = s.fileNames.dequeue();
+    else if (s.ui)
+        chosen = s.ui->saveFileName(title, start, defaultSuffix, filter);
+    if (!chosen.isEmpty())
+        rememberSaveFolder(kind, chosen);
+    return chosen;
 }
 
 QString AskOpenFileName(const QString &title, const QString &startDir, const QString &filter)
@@ -171,6 +211,11 @@ QStringList reportedErrors()
     return seam().reported;
 }
 
+QString lastSaveStart()
+{
+    return seam().lastSaveStart;
+}
+
 void clear()
 {
     Seam &s = seam();
@@ -182,6 +227,7 @@ void clear()
     s.notices.clear();
     s.reported.clear();
     s.lastBrowseStart.clear();
+    s.lastSaveStart.clear();
 }
 
 } // namespace DialogSeam

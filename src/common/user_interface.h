@@ -46,6 +46,9 @@ int ShowBox(int kind, const QString &text, const QString &caption = QString(), i
 void ShowNotice(const QString &text);
 void HideNotice();
 QString BrowseFolder(const QString &title, const QString &startDir);
+// A suggested bare file name starts in the folder where the user last saved a file of the
+// same kind (defaultSuffix), else in the documents folder, else at home; the folder of the
+// answer is remembered in the registry. A suggestion with a folder starts there.
 QString AskSaveFileName(const QString &title, const QString &suggested, const QString &defaultSuffix,
                         const QString &filter);
 QString AskOpenFileName(const QString &title, const QString &startDir, const QString &filter);
@@ -72,6 +75,8 @@ QStringList notices();
 QString lastBrowseStart();
 // Every error reported (ReportUnhandledError) since the last clear, in order.
 QStringList reportedErrors();
+// Where the last save dialog started (its folder and suggested name).
+QString lastSaveStart();
 void clear();
 } // namespace DialogSeam
 

@@ -6,7 +6,9 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImageReader>
+#include <QLabel>
 
 namespace Vcl {
 
@@ -63,6 +65,16 @@ QPixmap LoadPicture(const QString &file)
     QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
     reader.setAllocationLimit(kMaxPictureMegabytes);
     return QPixmap::fromImage(reader.read());
+}
+
+QSize CaptionSize(const QLabel *label)
+{
+    const QFontMetrics fm(label->font());
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    int w = 0;
+    for (const QString &l : lines)
+        w = qMax(w, fm.horizontalAdvance(l));
+    return QSize(qMax(qMax(w, label->sizeHint().width()), 1), fm.height() * qMax(1, int(lines.size())));
 }
 
 } // namespace Vcl

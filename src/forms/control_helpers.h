@@ -5,7 +5,10 @@
 #include "forms/layout_vocabulary.h"
 
 #include <QPixmap>
+#include <QSize>
 #include <QStringList>
+
+class QLabel;
 
 namespace Vcl {
 // Lines of a text as a string list would hold them: split at any line break, a final
@@ -17,4 +20,7 @@ QString JoinLines(const QStringList &lines);
 Qt::Alignment HorizontalAlignment(TAlignment alignment);
 // The picture in file, relative to the program directory unless absolute; none for no name.
 QPixmap LoadPicture(const QString &file);
+// The size an unwrapped label needs to show its whole caption, line by line: the widest
+// line's advance, or more where the glyphs' ink passes it.
+QSize CaptionSize(const QLabel *label);
 }

@@ -97,12 +97,7 @@ void TFieldSupport::layoutLabel()
         label->resize(m_labelWidth, h > 0 ? h : label->sizeHint().height());
     } else {
         label->setWordWrap(false);
-        const QFontMetrics fm(label->font());
-        const QStringList lines = label->text().split(QLatin1Char('\n'));
-        int w = 0;
-        for (const QString &l : lines)
-            w = qMax(w, fm.horizontalAdvance(l));
-        label->resize(qMax(1, w), fm.height() * int(lines.size()));
+        label->resize(Vcl::CaptionSize(label));
     }
     const int L = m_field->x();
     const int T = m_field->y();

@@ -1,5 +1,7 @@
 #include "forms/list_controls.h"
 
+#include "common/polish_locale.h"
+
 #include <QEvent>
 #include <QLineEdit>
 
@@ -56,7 +58,7 @@ void TComboBox::setItems(const QString &text)
     clear();
     QStringList list = Vcl::SplitLines(text);
     if (m_sorted)
-        list.sort(Qt::CaseInsensitive);
+        SortTexts(list);
     addItems(list);
     setCurrentIndex(-1);
     if (editable && !keep.isEmpty()) {
@@ -97,7 +99,7 @@ void TComboBox::setSorted(bool on)
     m_sorted = on;
     if (on) {
         QStringList list = items();
-        list.sort(Qt::CaseInsensitive);
+        SortTexts(list);
         const QString cur = currentText();
         clear();
         addItems(list);
@@ -131,7 +133,10 @@ QString TListBox::Items() const
 void TListBox::setItems(const QString &text)
 {
     clear();
-    addItems(Vcl::SplitLines(text));
+    QStringList list = Vcl::SplitLines(text);
+    if (m_sorted)
+        SortTexts(list);
+    addItems(list);
     setCurrentRow(-1);
 }
 
@@ -144,9 +149,19 @@ void TListBox::setItemIndex(int index)
 
 void TListBox::setSorted(bool on)
 {
-    setSortingEnabled(on);
-    if (on)
-        sortItems();
+    // The list widget's own sorting compares code points ("Ą" after "Z").
+    m_sorted = on;
+    if (on) {
+        QStringList list;
+        for (int i = 0; i < count(); ++i)
+            list << item(i)->text();
+        SortTexts(list);
+        const QString current = currentItem() ? currentItem()->text() : QString();
+        clear();
+        addItems(list);
+        const QList<QListWidgetItem *> found = findItems(current, Qt::MatchExactly);
+        setCurrentRow(current.isEmpty() || found.isEmpty() ? -1 : row(found.constFirst()));
+    }
 }
 
 void TListBox::setMultiSelect(bool on)

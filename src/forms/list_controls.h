@@ -79,10 +79,13 @@ public:
     void setItems(const QString &text);
     int ItemIndex() const { return currentRow(); }
     void setItemIndex(int index);
-    bool Sorted() const { return isSortingEnabled(); }
+    bool Sorted() const { return m_sorted; }
     void setSorted(bool on);
     bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
     void setMultiSelect(bool on);
+
+private:
+    bool m_sorted = false;
 };
 
 class TTreeView : public QTreeWidget

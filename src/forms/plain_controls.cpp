@@ -134,12 +134,7 @@ void TLabel::adjustToCaption()
         const int w = qMax(1, width());
         resize(w, heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height());
     } else {
-        const QFontMetrics fm(font());
-        const QStringList lines = text().split(QLatin1Char('\n'));
-        int w = 0;
-        for (const QString &l : lines)
-            w = qMax(w, fm.horizontalAdvance(l));
-        resize(qMax(w, 1), fm.height() * qMax(1, int(lines.size())));
+        resize(Vcl::CaptionSize(this));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 TFormPlacement::TFormPlacement(Store store, const QString &keyOrFile, const QString &section)
@@ -114,6 +115,17 @@ bool TFormPlacement::restore(QWidget *window) const
         onScreen |= s->availableGeometry().intersects(g);
     if (!onScreen && QGuiApplication::primaryScreen())
         g.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+    // A place remembered on a larger screen, or before the desktop's scale grew, is brought
+    // inside the screen's available area: no part of the window is out of reach.
+    const QScreen *screen = QGuiApplication::screenAt(g.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        g.setSize(g.size().boundedTo(area.size()));
+        g.moveLeft(std::clamp(g.left(), area.left(), area.right() + 1 - g.width()));
+        g.moveTop(std::clamp(g.top(), area.top(), area.bottom() + 1 - g.height()));
+    }
     window->move(g.topLeft());
     window->resize(g.size().expandedTo(window->minimumSize()));
     if (readInteger(QStringLiteral("State"), 0) == 2)

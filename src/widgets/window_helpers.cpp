@@ -1,18 +1,28 @@
 #include "window_helpers.h"
 
+#include "common/app_paths.h"
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +68,61 @@ void CenterOnScreen(QWidget *window)
         return;
     const QRect area = screen->geometry();
     window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
+}
+
+int TreeContentWidth(QTreeWidget *tree)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.font = tree->font();
+    option.decorationSize = tree->iconSize();
+    option.widget = tree;
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        const QModelIndex index = tree->indexFromItem(*it, 0);
+        const int width = depth * tree->indentation() + tree->itemDelegateForIndex(index)->sizeHint(option, index).width();
+        widest = std::max(widest, width);
+    }
+    return widest + 2 * tree->frameWidth() + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) + 4;
+}
+
+QIcon ToolIcon(const QString &name)
+{
+    // The package's theme is taken whatever the desktop's is; a desktop without a theme
+    // (a bare X server) would otherwise leave the tool bars without pictures.
+    static const bool themeChosen = [] {
+        const QString theme = QStringLiteral("Adwaita");
+        // Some platforms (offscreen, a bare X server) search no system folder for themes.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                            QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir))
+                paths << dir;
+        QIcon::setThemeSearchPaths(paths);
+        for (const QString &dir : paths) {
+            if (QFileInfo::exists(dir + QLatin1Char('/') + theme + QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(theme);
+                return true;
+            }
+        }
+        return false;
+    }();
+    if (themeChosen && QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    const QString own = AppDir() + QStringLiteral("icons/tools/") + name + QStringLiteral(".svg");
+    return QFileInfo::exists(own) ? QIcon(own) : QIcon();
+}
+
+void MaximizeWindow(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->setGeometry(screen->availableGeometry());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 void StretchGridColumn(QAbstractItemView *grid, int column)

@@ -7,12 +7,26 @@ class QDialog;
 class QKeyEvent;
 class QPushButton;
 class QString;
+class QIcon;
 class QMenu;
 class QAbstractButton;
 class QTableWidget;
+class QTreeWidget;
 class QWidget;
 
 void CenterOnScreen(QWidget *window);
+// The width a tree needs to show the first column of every item, collapsed branches
+// included, without cutting it: indentation, picture, text, frame and scroll bar.
+int TreeContentWidth(QTreeWidget *tree);
+// A tool bar picture under its freedesktop name ("document-save", "format-text-bold"):
+// from the icon theme the package installs (Adwaita), so that tool bars look the same on
+// every desktop, else from the program's own pictures (AppDir + "icons/tools/" + name +
+// ".svg"); null when neither has it.
+QIcon ToolIcon(const QString &name);
+// Maximises a window before it is shown. Where the window manager does not maximise (or
+// there is none, as under a bare X server) the window still fills the screen's available
+// area, and restoring it from the maximised state keeps that size.
+void MaximizeWindow(QWidget *window);
 // The column takes what the other columns leave of the grid's width (less 17 pixels when
 // the grid shows a vertical scroll bar).
 void StretchGridColumn(QAbstractItemView *grid, int column);

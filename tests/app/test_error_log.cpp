@@ -28,6 +28,10 @@ TEST(ErrorLog, NewestFirstWithTimeStampAndOneLine)
         EXPECT_EQ(log.list()->topLevelItem(1)->text(0), QStringLiteral("05.03.2007  09:07"));
         EXPECT_EQ(log.list()->topLevelItem(1)->text(1), QStringLiteral("pierwszy"));
         EXPECT_FALSE(log.list()->topLevelItem(0)->icon(0).isNull());
+        // The date column holds the picture and the whole date and time.
+        const QFontMetrics metrics(log.list()->font());
+        EXPECT_GE(log.list()->columnWidth(0),
+                  log.list()->iconSize().width() + metrics.horizontalAdvance(QStringLiteral("05.03.2007  10:15")) + 8);
     }
 }
 

@@ -348,6 +348,24 @@ TEST_F(PrintManager, SettingsMenuAndKeys)
     EXPECT_FALSE(manager.isVisible());
 }
 
+// The window works from the keyboard alone: Tab walks its controls in reading order (the
+// page boxes and the template options included), Esc closes it.
+TEST_F(PrintManager, KeyboardAlone)
+{
+    for (const char *layout : {"a.scr", "b.fr3"}) {
+        SCOPED_TRACE(layout);
+        TfrmPrintManager manager;
+        openWith(manager, script(QString::fromLatin1(layout), kThreePages), 3, QString());
+        manager.show();
+        QApplication::setActiveWindow(&manager);
+        QApplication::processEvents();
+        SaveScreenshot(&manager, QStringLiteral("print_manager_") + QString::fromLatin1(layout).section(u'.', 1));
+        ExpectTabWalkInReadingOrder(&manager, "TfrmPrintManager");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(manager.isVisible());
+    }
+}
+
 TEST_F(PrintManager, TemplatesGoThroughTheReportEngine)
 {
     TfrmPrintManager manager;

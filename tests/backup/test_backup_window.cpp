@@ -180,3 +180,22 @@ TEST(BackupWindow, AFailedRestoreSaysWhyAndTheDocumentsStayAsTheyAre)
     EXPECT_TRUE(run.database.IsOpen());
     EXPECT_EQ(run.database.DataSet().recordCount(), 1);
 }
+
+// The backup window works from the keyboard alone: Tab walks its controls in reading
+// order; as a window of its own, Esc closes it.
+TEST(BackupWindow, KeyboardAlone)
+{
+    SetCommandLineParameters({});
+    TfrmBackup view;
+    view.resize(640, 480);
+    view.FormShow();
+    view.show();
+    QApplication::setActiveWindow(&view);
+    if (!QApplication::focusWidget())
+        view.edSource()->setFocus();
+    QApplication::processEvents();
+    SaveScreenshot(&view, QStringLiteral("backup"));
+    ExpectTabWalkInReadingOrder(&view, "TfrmBackup");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
+}

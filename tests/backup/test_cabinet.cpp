@@ -145,7 +145,7 @@ TEST_F(CabinetTest, FilesPastTheFolderThresholdGoIntoNewFoldersAndEveryToolExtra
         EXPECT_EQ(readAll(dir.file(QStringLiteral("ours/") + it.key())), it.value()) << it.key().toStdString();
 
     if (QStringLiteral(PAPYRA_CABEXTRACT).isEmpty())
-        GTEST_SKIP() << "cabextract is not installed (scripts/packages/build)";
+        SKIP_FOR_MISSING_PACKAGE() << "cabextract is not installed (scripts/packages/build)";
     const TRun test = run(QStringLiteral(PAPYRA_CABEXTRACT), {QStringLiteral("-t"), cabinet});
     EXPECT_EQ(test.status, 0) << test.out.toStdString();
     EXPECT_TRUE(test.out.contains(QLatin1String("All done, no errors"))) << test.out.toStdString();
@@ -159,7 +159,7 @@ TEST_F(CabinetTest, FilesPastTheFolderThresholdGoIntoNewFoldersAndEveryToolExtra
 TEST_F(CabinetTest, CabinetsOfTheGcabToolAreRead)
 {
     if (QStringLiteral(PAPYRA_GCAB).isEmpty())
-        GTEST_SKIP() << "gcab is not installed (scripts/packages/build)";
+        SKIP_FOR_MISSING_PACKAGE() << "gcab is not installed (scripts/packages/build)";
     const QByteArray one = sampleBytes(250000, 3);
     const QByteArray two = sampleBytes(40000, 4);
     dir.write(QStringLiteral("src/firma.gdb"), one);
@@ -222,7 +222,7 @@ TEST_F(CabinetTest, DatesAndTheReadOnlyAttributeSurviveTheRoundTrip)
     }
 
     if (QStringLiteral(PAPYRA_CABEXTRACT).isEmpty())
-        GTEST_SKIP() << "cabextract is not installed";
+        SKIP_FOR_MISSING_PACKAGE() << "cabextract is not installed";
     const QString theirs = dir.file(QStringLiteral("theirs"));
     ASSERT_EQ(run(QStringLiteral(PAPYRA_CABEXTRACT), {QStringLiteral("-q"), QStringLiteral("-d"), theirs, cabinet}).status, 0);
     for (const Case &c : cases)
@@ -381,7 +381,7 @@ TEST_F(CabinetTest, PolishNamesTravelAsUtf8)
     EXPECT_EQ(contents[0].Name, name);
     EXPECT_TRUE(contents[0].Attribs & TCabinetInterface::atNameIsUtf);
     if (QStringLiteral(PAPYRA_CABEXTRACT).isEmpty())
-        GTEST_SKIP() << "cabextract is not installed";
+        SKIP_FOR_MISSING_PACKAGE() << "cabextract is not installed";
     ASSERT_EQ(run(QStringLiteral(PAPYRA_CABEXTRACT), {QStringLiteral("-q"), QStringLiteral("-d"), dir.file(QStringLiteral("t")), cabinet}).status, 0);
     EXPECT_EQ(readAll(dir.file(QStringLiteral("t/")) + name), QByteArray("treść"));
 }

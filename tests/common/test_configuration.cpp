@@ -5,10 +5,26 @@
 #include "common/switches.h"
 #include "test_support.h"
 #include "common/configuration.h"
+#include "common/polish_locale.h"
+#include "common/shared_routines.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace configtest {
 
@@ -333,3 +349,73 @@ TEST(Dialogs, ShowBoxCaptionsAndPresetAnswers)
 }
 
 #include "test_configuration.moc"
+
+// Whatever the system is set to (the C locale of LANG=C, or a Polish one that writes a
+// decimal comma), the program shows Polish names and sorts in the Polish order, while every
+// number it writes to a file, the database or the registry keeps the point.
+TEST(PolishLocale, NamesAndOrderArePolishWhileWrittenNumbersKeepThePoint)
+{
+    const QLocale keep;
+    const auto restore = qScopeGuard([&] {
+        QLocale::setDefault(keep);
+        std::setlocale(LC_ALL, "C");
+    });
+    TTestDir dir;
+    for (const char *system : {"C", "pl_PL.UTF-8"}) {
+        SCOPED_TRACE(system);
+        if (!std::setlocale(LC_ALL, system))
+            SKIP_FOR_MISSING_PACKAGE() << "the locale " << system
+                                       << " is not generated (scripts/install-deps: locales, locale-gen)";
+        QLocale::setDefault(QLocale::c());
+        InstallPolishLocale();
+
+        const QLocale locale;
+        EXPECT_EQ(locale.standaloneMonthName(1), QStringLiteral("styczeń"));
+        EXPECT_EQ(locale.toString(QDate(2007, 3, 5), QStringLiteral("d MMMM yyyy, dddd")),
+                  QStringLiteral("5 marca 2007, poniedziałek"));
+        QStringList names{QStringLiteral("Łódź"), QStringLiteral("Zabrze"), QStringLiteral("Lublin"),
+                          QStringLiteral("Ączewo"), QStringLiteral("Bytom"), QStringLiteral("Augustów")};
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Augustów"), QStringLiteral("Ączewo"), QStringLiteral("Bytom"),
+                                      QStringLiteral("Lublin"), QStringLiteral("Łódź"), QStringLiteral("Zabrze")}));
+
+        // The C library's conversions, which the database client and other libraries use.
+        char printed[32];
+        std::snprintf(printed, sizeof printed, "%.2f", 1234.5);
+        EXPECT_STREQ(printed, "1234.50");
+        EXPECT_EQ(std::strtod("2.5", nullptr), 2.5);
+        // The program's own number texts: amounts in importer lines and field values, and
+        // numbers in the registry.
+        EXPECT_EQ(FormatAmount(1234.5), QStringLiteral("1234.50"));
+        EXPECT_EQ(FloatToText(2.5), QStringLiteral("2.5"));
+        TSample sample;
+        sample.ratio = 2.5;
+        TComponentSaver saver;
+        saver.setStoreFile(dir.file(QStringLiteral("registry.ini")));
+        saver.setComponent(&sample);
+        saver.setRegistryKey(QStringLiteral("Software\\Zelto\\Test"));
+        ASSERT_TRUE(saver.SaveToRegistry());
+        EXPECT_TRUE(readStore(dir.file(QStringLiteral("registry.ini"))).contains(QStringLiteral("Ratio=\"2.5\"")));
+        sample.ratio = 0;
+        ASSERT_TRUE(saver.LoadFromRegistry());
+        EXPECT_EQ(sample.ratio, 2.5);
+    }
+}
+
+// The windows Qt draws for the program speak Polish: standard buttons and the context
+// menu of an edit field.
+TEST(PolishLocale, QtsOwnTextsArePolish)
+{
+    if (!InstallQtPolishTranslations(*QCoreApplication::instance()))
+        SKIP_FOR_MISSING_PACKAGE() << "Qt's Polish translations are not installed (qt6-translations-l10n)";
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Tak"));
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Cofnij"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Zaznacz wszystko"))) << texts.join(u'|').toStdString();
+}

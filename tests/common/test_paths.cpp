@@ -3,9 +3,11 @@
 #include "common/regular_file.h"
 #include "test_support.h"
 #include "common/shared_routines.h"
+#include "common/user_interface.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -139,4 +141,69 @@ TEST(AppPaths, ProgramDirectoryOfABuildTreeAndOfAnInstallation)
             << c.exeDir;
         EXPECT_EQ(installed, c.installed) << c.exeDir;
     }
+}
+
+// A file the user saves starts in the user's folders: the folder last used for that kind of
+// file, else the documents folder, else home; never the program directory.
+TEST(SaveDialogs, StartInTheFolderLastUsedForTheKindElseTheDocumentsFolder)
+{
+    TTestDir dir;
+    const QByteArray keepHome = qgetenv("HOME");
+    const QByteArray keepDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+    const QByteArray keepConfig = qgetenv("PAPYRA_CONFIG_DIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", keepHome);
+        qputenv("PAPYRA_CONFIG_DIR", keepConfig);
+        if (keepDocuments.isNull())
+            qunsetenv("XDG_DOCUMENTS_DIR");
+        else
+            qputenv("XDG_DOCUMENTS_DIR", keepDocuments);
+    });
+    QDir().mkpath(dir.file(QStringLiteral("home/Dokumenty")));
+    QDir().mkpath(dir.file(QStringLiteral("faktury")));
+    QDir().mkpath(dir.file(QStringLiteral("config")));
+    qputenv("HOME", dir.file(QStringLiteral("home")).toLocal8Bit());
+    qputenv("PAPYRA_CONFIG_DIR", dir.file(QStringLiteral("config")).toLocal8Bit());
+    const QString home = dir.file(QStringLiteral("home/"));
+    const QString documents = dir.file(QStringLiteral("home/Dokumenty/"));
+    const auto askPdf = [] {
+        DialogSeam::presetFileName(QString());
+        AskSaveFileName(QStringLiteral("Zapisz wydruk jako PDF"), QStringLiteral("wydruk.pdf"), QStringLiteral("pdf"),
+                        QStringLiteral("Pliki PDF (*.pdf)"));
+        return DialogSeam::lastSaveStart();
+    };
+
+    // No documents folder: home. The variable as user-dirs.dirs writes it, or a missing folder.
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(askPdf(), home + QStringLiteral("wydruk.pdf"));
+    qputenv("XDG_DOCUMENTS_DIR", "$HOME/Dokumenty");
+    EXPECT_EQ(askPdf(), documents + QStringLiteral("wydruk.pdf"));
+    qputenv("XDG_DOCUMENTS_DIR", dir.file(QStringLiteral("nie-ma")).toLocal8Bit());
+    EXPECT_EQ(askPdf(), home + QStringLiteral("wydruk.pdf"));
+    qputenv("XDG_DOCUMENTS_DIR", documents.toLocal8Bit());
+
+    // A PDF saved into another folder: the next PDF starts there, a note still in the
+    // documents folder; a cancelled dialog changes nothing.
+    DialogSeam::presetFileName(dir.file(QStringLiteral("faktury/marzec.pdf")));
+    EXPECT_EQ(AskSaveFileName(QStringLiteral("Zapisz wydruk jako PDF"), QStringLiteral("wydruk.pdf"), QStringLiteral("pdf"),
+                              QStringLiteral("Pliki PDF (*.pdf)")),
+              dir.file(QStringLiteral("faktury/marzec.pdf")));
+    EXPECT_EQ(askPdf(), dir.file(QStringLiteral("faktury/wydruk.pdf")));
+    EXPECT_EQ(askPdf(), dir.file(QStringLiteral("faktury/wydruk.pdf")));
+    DialogSeam::presetFileName(QString());
+    AskSaveFileName(QStringLiteral("Zapisz notatkę do pliku..."), QStringLiteral("notatka.rtf"), QStringLiteral("RTF"),
+                    QStringLiteral("Pliki RTF (*.rtf)"));
+    EXPECT_EQ(DialogSeam::lastSaveStart(), documents + QStringLiteral("notatka.rtf"));
+
+    // The folder is kept in the configuration, for the next start of the program.
+    QFile store(dir.file(QStringLiteral("config/registry.ini")));
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(store.readAll()).contains(dir.file(QStringLiteral("faktury"))));
+    // A folder removed since starts in the documents folder again; a suggestion with a
+    // folder of its own starts there.
+    QDir(dir.file(QStringLiteral("faktury"))).removeRecursively();
+    EXPECT_EQ(askPdf(), documents + QStringLiteral("wydruk.pdf"));
+    DialogSeam::presetFileName(QString());
+    AskSaveFileName(QStringLiteral("Zapisz"), dir.file(QStringLiteral("home/notatka.rtf")), QStringLiteral("rtf"), QString());
+    EXPECT_EQ(DialogSeam::lastSaveStart(), dir.file(QStringLiteral("home/notatka.rtf")));
 }

@@ -1,5 +1,7 @@
 #include "common/shared_routines.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -220,7 +222,8 @@ TEST(NumberTexts, ThePointStaysWhateverTheProcessLocale)
         }
     }
     if (!set)
-        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+        SKIP_FOR_MISSING_PACKAGE() << "no locale with a decimal comma on this machine "
+                                      "(scripts/install-deps generates pl_PL.UTF-8 through the locales package)";
     EXPECT_EQ(FormatAmount(1234.5), QStringLiteral("1234.50"));
     EXPECT_EQ(FormatMask(QStringLiteral("###,###.##"), 1234.5), QStringLiteral("  1,234.50"));
     EXPECT_EQ(FloatToText(2.5), QStringLiteral("2.5"));

@@ -18,11 +18,16 @@
 #include "printing/script_printer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -1741,5 +1746,69 @@ TEST_F(PitForms, DescriptionsNameThePersonInFullAndThePeriod)
         EXPECT_EQ(form->Description(1), QString::fromUtf8(f.description1));
         EXPECT_EQ(form->Description(2), QString::fromUtf8(f.description2));
         EXPECT_EQ(form->Description(3), QString::fromUtf8(f.description3));
+    }
+}
+
+// ------------------------------------------------------------------ every shipped layout
+
+// Every form of the installed catalogue, built offscreen as the program builds it: no
+// label, check box, radio button, button or frame caption is wider than its control (the
+// fonts here are the metric twins of the layouts' Windows fonts, so what is cut here is cut
+// for the user). Each cut text is reported with its form and control.
+TEST_F(PitForms, ShippedLayoutsCutNoText)
+{
+    TMSXMLParser catalogue;
+    catalogue.setFileName(AppDir() + QStringLiteral("forms.xml"));
+    ASSERT_TRUE(catalogue.load() && catalogue.document());
+    QStringList ids;
+    for (const auto &node : catalogue.document()->children) {
+        if (!node->isElement(QStringLiteral("forms")))
+            continue;
+        for (const auto &child : node->children)
+            if (child->isElement(QStringLiteral("customform")))
+                ids << child->attribute(QStringLiteral("id"));
+    }
+    ASSERT_GE(ids.size(), 7);
+    for (const QString &id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        TZeltoCalculatedForm *opened = open(id);
+        ASSERT_NE(opened, nullptr);
+        QWidget *window = opened;
+        const QString title = catalogueEntry(id).value(QStringLiteral("description"));
+        SaveScreenshot(window, QStringLiteral("layout_") + QString(title).section(u' ', 0, 0));
+        int checked = 0;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (w->isHidden())
+                continue;
+            QString text;
+            int needed = 0;
+            if (auto *label = qobject_cast<QLabel *>(w)) {
+                if (label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
+                    continue;
+                text = label->text();
+                needed = label->sizeHint().width();
+            } else if (auto *box = qobject_cast<QCheckBox *>(w); box && !box->text().isEmpty()) {
+                text = box->text();
+                needed = box->sizeHint().width();
+            } else if (auto *radio = qobject_cast<QRadioButton *>(w); radio && !radio->text().isEmpty()) {
+                text = radio->text();
+                needed = radio->sizeHint().width();
+            } else if (auto *button = qobject_cast<QAbstractButton *>(w); button && !button->text().isEmpty()
+                                                                        && !qobject_cast<QToolButton *>(w)) {
+                text = button->text();
+                needed = button->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 6;
+            } else if (auto *group = qobject_cast<QGroupBox *>(w); group && !group->title().isEmpty()) {
+                text = group->title();
+                needed = group->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 16;
+            } else {
+                continue;
+            }
+            ++checked;
+            EXPECT_LE(needed, w->width()) << title.toStdString() << ": " << w->metaObject()->className() << " "
+                                          << w->objectName().toStdString() << " \"" << text.toStdString() << "\" needs "
+                                          << needed << " px of " << w->width();
+        }
+        EXPECT_GT(checked, 0) << title.toStdString();
+        opened->hide();
     }
 }

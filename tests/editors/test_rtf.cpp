@@ -249,7 +249,7 @@ TEST(RtfWriter, LibreOfficeReadsOurLetter)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
-        GTEST_SKIP() << "soffice (Debian package libreoffice-writer-nogui) is not installed; "
+        SKIP_FOR_MISSING_PACKAGE() << "soffice (Debian package libreoffice-writer-nogui) is not installed; "
                         "the check that LibreOffice reads our RTF did not run";
     QTextDocument document;
     ASSERT_TRUE(TRtfReader().read(fixture(QStringLiteral("windows_era_note.rtf")), &document));

@@ -21,7 +21,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +144,48 @@ TEST(RichEdit, OperationsOnTheSelection)
     // A note that is no RTF stays readable instead of vanishing.
     editor.setProperty("RTFText", QStringLiteral("stara notatka bez formatu"));
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("stara notatka bez formatu"));
+}
+
+// The tool bars show pictures under their freedesktop names from the icon theme the
+// package depends on, or the program's own where the theme has none: never drawn letters,
+// and the same on every desktop.
+TEST_F(ShownPanel, ToolBarPicturesComeFromTheThemeOrOurOwn)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")))
+        SKIP_FOR_MISSING_PACKAGE() << "the icon theme is not installed (adwaita-icon-theme)";
+    const struct
+    {
+        const char *action;
+        const char *icon;
+        bool inTheme;
+    } commands[] = {
+        {"actNew", "document-new", true},          {"actOpen", "document-open", true},
+        {"actSave", "document-save", true},        {"actPrint", "document-print", true},
+        {"actBold", "format-text-bold", true},     {"actItalic", "format-text-italic", true},
+        {"actUnderline", "format-text-underline", true}, {"actLeft", "format-justify-left", true},
+        {"actCenter", "format-justify-center", true},    {"actRight", "format-justify-right", true},
+        {"actBullets", "format-list-unordered", false},  {"actCopy", "edit-copy", true},
+        {"actCut", "edit-cut", true},              {"actPaste", "edit-paste", true},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.action);
+        QAction *a = panel.action(QString::fromLatin1(c.action));
+        ASSERT_NE(a, nullptr);
+        const QImage shown = a->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull());
+        if (c.inTheme) {
+            EXPECT_EQ(a->icon().name(), QString::fromLatin1(c.icon));
+        } else {
+            const QString own = AppDir() + QStringLiteral("icons/tools/") + QString::fromLatin1(c.icon) + QStringLiteral(".svg");
+            ASSERT_TRUE(QFileInfo::exists(own));
+            EXPECT_EQ(shown, QIcon(own).pixmap(16, 16).toImage());
+        }
+    }
+    // Every picture of ours draws (the SVG plugin is there and the files are sound).
+    const QStringList own = QDir(AppDir() + QStringLiteral("icons/tools")).entryList({QStringLiteral("*.svg")});
+    EXPECT_GE(own.size(), 14);
+    for (const QString &file : own)
+        EXPECT_FALSE(QIcon(AppDir() + QStringLiteral("icons/tools/") + file).pixmap(16, 16).isNull()) << file.toStdString();
 }
 
 TEST_F(ShownPanel, ToolBarsCarryTheirHints)
@@ -445,4 +490,34 @@ TEST(DocumentNoteEditor, EditsTheNoteInFieldEditMode)
     ASSERT_TRUE(ReadRtfText(rtf, &read));
     EXPECT_EQ(read.toPlainText(), QStringLiteral("notatka dopisana"));
     EXPECT_TRUE(DialogSeam::shownBoxes().isEmpty());
+}
+
+// The note editor works from the keyboard alone: Tab types a tab in the note, Ctrl+Tab
+// leaves it for the font and size lists, where Tab goes on in reading order and back to
+// the note; Esc closes.
+TEST(RtfEditorWindow, KeyboardAlone)
+{
+    TfrmRTFEditor window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    TZELTORichEdit *editor = window.frame()->Editor();
+    editor->setFocus();
+    QApplication::processEvents();
+    SaveScreenshot(&window, QStringLiteral("note_editor"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QList<QWidget *> walk{editor};
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, i == 0 ? Qt::ControlModifier : Qt::NoModifier);
+        QWidget *now = QApplication::focusWidget();
+        if (now == editor)
+            break;
+        walk << (now && qobject_cast<QComboBox *>(now->parentWidget()) ? now->parentWidget() : now);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(ControlNames(walk).mid(0, 3),
+              (QStringList{QStringLiteral("Editor"), QStringLiteral("FontName"), QStringLiteral("FontSize")}));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }

@@ -2,6 +2,7 @@
 
 #include "forms/control_value_setter.h"
 #include "forms/field_controls.h"
+#include "forms/list_controls.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -410,3 +411,34 @@ TEST(Calculator, EngineSequences)
 }
 
 } // namespace
+
+// Sorted lists read in the order of the Polish alphabet, upper and lower case alike,
+// whether the list arrives before or after the switch.
+TEST(SortedLists, FollowThePolishAlphabet)
+{
+    const QLocale keep;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const QString items = QStringLiteral("Łódź\r\nzabrze\r\nLublin\r\nĄczewo\r\nbytom\r\nAugustów\r\nŚrem\r\nSopot");
+    const QStringList expected{QStringLiteral("Augustów"), QStringLiteral("Ączewo"), QStringLiteral("bytom"),
+                               QStringLiteral("Lublin"),   QStringLiteral("Łódź"),   QStringLiteral("Sopot"),
+                               QStringLiteral("Śrem"),     QStringLiteral("zabrze")};
+    for (const bool sortedFirst : {true, false}) {
+        SCOPED_TRACE(sortedFirst ? "sorted, then the items" : "the items, then sorted");
+        TComboBox combo;
+        TListBox list;
+        if (sortedFirst) {
+            combo.setSorted(true);
+            list.setSorted(true);
+        }
+        combo.setItems(items);
+        list.setItems(items);
+        if (!sortedFirst) {
+            combo.setSorted(true);
+            list.setSorted(true);
+        }
+        EXPECT_EQ(combo.items(), expected);
+        EXPECT_EQ(Vcl::SplitLines(list.Items()), expected);
+        EXPECT_TRUE(list.Sorted());
+    }
+    QLocale::setDefault(keep);
+}

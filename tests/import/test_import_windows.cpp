@@ -6,6 +6,10 @@
 #include "import/ui/earlier_forms_dialog.h"
 #include "import/ui/import_windows.h"
 #include "import/ui/select_employee_dialog.h"
+#include "import/ui/select_importer_dialog.h"
+#include "import/ui/select_ledger_directory_dialog.h"
+
+#include "test_support.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -16,6 +20,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -173,4 +180,59 @@ TEST(EarlierFormsWindow, ListConfirmAndCancel)
     });
     EXPECT_EQ(ImportDialogs::Pick(request), -1);
     EXPECT_TRUE(shown);
+}
+
+// Every window of the importers works from the keyboard alone: Tab walks its controls in
+// reading order, Enter takes the choice, Esc gives up.
+TEST(ImportWindows, KeyboardAlone)
+{
+    const QList<QStringList> rows{{QStringLiteral("Abacki"), QStringLiteral("1")}, {QStringLiteral("Żak"), QStringLiteral("2")}};
+    const struct
+    {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } windows[] = {
+        {"TfrmSelectImporter",
+         [&] {
+             auto w = std::make_unique<TfrmSelectImporter>();
+             w->setRows({QStringLiteral("Nazwa"), QStringLiteral("Opis")}, rows);
+             return std::unique_ptr<QDialog>(std::move(w));
+         }},
+        {"TfrmSelectLDGDirectory",
+         [&] {
+             auto w = std::make_unique<TfrmSelectLDGDirectory>();
+             w->setRows(rows);
+             return std::unique_ptr<QDialog>(std::move(w));
+         }},
+        {"TfrmFormsOktan2000",
+         [&] {
+             auto w = std::make_unique<TfrmFormsOktan2000>();
+             w->setRows(rows);
+             return std::unique_ptr<QDialog>(std::move(w));
+         }},
+        {"TfrmSelectEmployee",
+         [&] {
+             auto w = std::make_unique<TfrmSelectEmployee>();
+             w->setRows(QStringLiteral("Pracownicy"), rows);
+             return std::unique_ptr<QDialog>(std::move(w));
+         }},
+        {"TfrmAskYearMonths", [] { return std::unique_ptr<QDialog>(std::make_unique<TfrmAskYearMonths>()); }},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+            std::unique_ptr<QDialog> window = w.make();
+            window->show();
+            QApplication::setActiveWindow(window.get());
+            QApplication::processEvents();
+            if (key == Qt::Key_Return) {
+                SaveScreenshot(window.get(), QString::fromLatin1(w.name));
+                ExpectTabWalkInReadingOrder(window.get(), w.name);
+            }
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            EXPECT_FALSE(window->isVisible()) << (key == Qt::Key_Return ? "Enter" : "Esc") << " leaves it open";
+            EXPECT_EQ(window->result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+        }
+    }
 }

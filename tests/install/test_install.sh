@@ -42,6 +42,13 @@ installed_checks() {
   check "$label: desktop entry and icon" \
     test -f "$root/usr/share/applications/papyra.desktop" -a -f "$root/usr/share/icons/hicolor/scalable/apps/papyra.svg"
   check "$label: papyra-cli --help" bash -c "'$cli' --help | grep -q '^Subcommands:'"
+  # --help and --version print and end, without a display.
+  for program in papyra papyra-cli papyra-scripteditor; do
+    check "$label: $program --version" bash -c "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 20 '$root/usr/bin/$program' --version | grep -qx '$program [0-9.]*'"
+    check "$label: manual page of $program" \
+      bash -c "zcat '$root/usr/share/man/man1/$program.1.gz' | grep -q '^\.TH $(echo "$program" | tr a-z A-Z) 1'"
+  done
+  check "$label: papyra --help" bash -c "env -u DISPLAY QT_QPA_PLATFORM=xcb timeout 20 '$root/usr/bin/papyra' --help | grep -q '/DATABASE:PLIK'"
   check "$label: papyra-cli words" bash -c "'$cli' words 12.50 | grep -q 'dwanaście'"
   # The database template is found in the installed data directory, not beside the binary.
   check "$label: a database made from the installed template" \
@@ -64,6 +71,8 @@ if [[ -n "$deb" ]]; then
   check "the .deb depends on the runtime packages of install-deps" \
     bash -c "dpkg-deb -f '$deb' Depends | grep -qxF '$expected'"
   check "the .deb is named papyra" bash -c "dpkg-deb -f '$deb' Package | grep -qx papyra"
+  # lintian (scripts/packages/build) checks the package as Debian would.
+  check "lintian reports no error on the .deb" lintian --fail-on error "$deb"
   check "dpkg-deb -x into a temporary root" dpkg-deb -x "$deb" "$work/debroot"
   installed_checks "$work/debroot" deb
 fi

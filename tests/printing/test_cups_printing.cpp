@@ -190,7 +190,7 @@ TEST(CupsPrinting, PrintManagerPrintsCheckedPagesThroughACupsPdfQueue)
         lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (!QFileInfo::exists(kCupsd) || !QFileInfo::exists(kBackend) || ppd.isEmpty() || pdfinfo.isEmpty()
         || pdftotext.isEmpty() || lpadmin.isEmpty())
-        GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
+        SKIP_FOR_MISSING_PACKAGE() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
     if (geteuid() != 0)
         GTEST_SKIP() << "the cups-pdf backend runs only for a cupsd started as root";
 

@@ -1,13 +1,16 @@
 // The preview window driven by keys: zoom steps and page movement.
 
 #include "printing/ui/preview_window.h"
+#include "printing/ui/print_user_interface.h"
 #include "printing/print_engine.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,3 +174,33 @@ TEST(PreviewForm, KeysWorkWhereverTheFocusIs)
 }
 
 } // namespace
+
+// The preview opens maximised; where the window manager does not maximise (or there is
+// none) it still fills the screen's available area, also once taken out of the maximised
+// state, instead of its own small size.
+TEST(PreviewForm, FillsTheScreenWithOrWithoutAWindowManager)
+{
+    TThreePages doc;
+    TPrintUiImpl ui;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    bool seen = false;
+    QRect maximised;
+    QRect restored;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TPreviewForm *>(QApplication::activeModalWidget());
+        if (!form) {
+            QApplication::closeAllWindows();
+            return;
+        }
+        seen = true;
+        maximised = form->geometry();
+        form->showNormal();
+        restored = form->geometry();
+        form->reject();
+    });
+    ui.showPreview(doc.engine);
+    ASSERT_TRUE(seen);
+    // The platform may add its frame around the area; the window's own size is the area's.
+    EXPECT_EQ(maximised.size(), area.size());
+    EXPECT_EQ(restored.size(), area.size());
+}

@@ -526,3 +526,19 @@ TEST(TemplateDesigner, PreviewShowsTheDocumentThroughTheTemplate)
 }
 
 } // namespace
+
+// The designer works from the keyboard: Tab walks the controls in reading order.
+TEST(TemplateDesigner, KeyboardAlone)
+{
+    TTestDir dir;
+    const QString file = demoTemplate(dir);
+    TTemplateDesignerWindow window(file);
+    window.resize(1100, 750);
+    window.show();
+    ASSERT_TRUE(window.selectObject(u"Rok"_s));
+    QApplication::setActiveWindow(&window);
+    window.pageView()->setFocus();
+    QApplication::processEvents();
+    SaveScreenshot(&window, u"template_designer"_s);
+    ExpectTabWalkInReadingOrder(&window, "TTemplateDesignerWindow");
+}

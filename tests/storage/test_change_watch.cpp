@@ -69,7 +69,7 @@ TEST(DocumentChangeWatch, HearsSavesAndDeletesOfAnotherConnection)
 TEST(DocumentChangeWatch, HearsAnotherWorkstationThroughTheServer)
 {
     if (!TFirebirdTestServer::Available())
-        GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
+        SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
     TTestDir dir;
     TServerOffice office(dir.path());
     QString why;

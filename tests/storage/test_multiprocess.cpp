@@ -138,7 +138,7 @@ TEST(FormsProcesses, AProcessThatCannotShareGetsAPolishMessage)
 TEST(FormsServer, DocumentsThroughAFirebirdServer)
 {
     if (!TFirebirdTestServer::Available())
-        GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
+        SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
     TTestDir dir;
     TFirebirdTestServer firebird(dir.path());
     QString why;
@@ -207,7 +207,7 @@ TEST(FormsServer, DocumentsThroughAFirebirdServer)
 TEST(FormsServer, ADocumentStoredBeforeTheServerWentAwayIsReportedAsStored)
 {
     if (!TFirebirdTestServer::Available())
-        GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
+        SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
     TTestDir dir;
     TServerOffice office(dir.path());
     QString why;

@@ -126,7 +126,7 @@ private:
 
 #define REQUIRE_SERVER(office)                                                                                          \
     if (!TFirebirdTestServer::Available())                                                                             \
-        GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";                   \
+        SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";                   \
     ASSERT_EQ((office).m_failure, QString())
 
 // Adds a document through the module as the fake form's user types it; the pending error

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         if (!TFirebirdTestServer::Available())
-            GTEST_SKIP() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
+            SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
         QString why;
         ASSERT_TRUE(m_office.start(&why)) << why.toStdString();
         m_db = m_office.module(&m_provider);

@@ -87,7 +87,7 @@ TEST(TfwVersionInfo, QtPluginSaysItsQtVersion)
 {
     const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/sqldrivers/libqsqlite.so");
     if (!QFileInfo::exists(plugin))
-        GTEST_SKIP() << "no SQLite driver plugin here";
+        SKIP_FOR_MISSING_PACKAGE() << "no SQLite driver plugin here";
     TfwVersionInfo info;
     info.setFileName(plugin);
     EXPECT_TRUE(info.HasVersionInfo());

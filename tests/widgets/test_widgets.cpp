@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -210,6 +212,33 @@ TEST(FormPlacement, RegistryAndSettingsFileStores)
     EXPECT_FALSE(off.restore(&third)); // nothing stored yet
     off.setActive(false);
     EXPECT_FALSE(off.save(&window));
+}
+
+// A place remembered on a larger screen (or before the desktop's scale grew) comes back
+// inside the screen's available area, smaller where it must.
+TEST(FormPlacement, ARememberedPlaceLargerThanTheScreenFitsIt)
+{
+    TTestDir dir;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        QRect stored;
+        QRect restored;
+    } cases[] = {
+        {QRect(area.left() + 10, area.top() + 20, 300, 200), QRect(area.left() + 10, area.top() + 20, 300, 200)},
+        {QRect(area.left() + 100, area.top() + 50, area.width() * 2, area.height() + 300), area},
+        {QRect(area.right() - 50, area.top() + 10, 300, 200), QRect(area.right() + 1 - 300, area.top() + 10, 300, 200)},
+    };
+    for (const auto &c : cases) {
+        TFormPlacement placement(TFormPlacement::Registry, QStringLiteral("Software\\Zelto\\Varko"), QStringLiteral("frmVarko"));
+        placement.setStoreLocation(dir.file(QStringLiteral("registry.ini")));
+        QWidget window;
+        window.setGeometry(c.stored);
+        ASSERT_TRUE(placement.save(&window));
+        QWidget again;
+        ASSERT_TRUE(placement.restore(&again));
+        EXPECT_EQ(again.geometry(), c.restored) << c.stored.width() << "x" << c.stored.height();
+    }
 }
 
 TEST(FormPlacement, APlacementIsStoredInOneReplaceKeepingOtherValues)

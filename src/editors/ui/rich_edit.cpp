@@ -3,6 +3,7 @@
 #include "editors/rtf_reader.h"
 #include "editors/rtf_writer.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -148,4 +149,16 @@ void TZELTORichEdit::mouseReleaseEvent(QMouseEvent *event)
     QTextEdit::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit OnClick();
+}
+
+void TZELTORichEdit::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Tab && mods == Qt::ControlModifier)
+        || (event->key() == Qt::Key_Backtab && mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        // The text edit's own focusNextPrevChild keeps the focus while it is editable.
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }

@@ -46,6 +46,9 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Tab types a tab into the note; Ctrl+Tab (Ctrl+Shift+Tab) moves on to the next
+    // (previous) control, so the lists of the tool bars are reached without the mouse.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct TLinePlace

@@ -11,6 +11,7 @@
 #include "common/user_interface.h"
 #include "printing/print_setup.h"
 #include "printing/printers.h"
+#include "widgets/window_helpers.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,43 +37,6 @@ namespace {
 
 // The file dialogs' filter "Pliki RTF (*.rtf)|*.rtf|Wszystkie pliki (*.*)|*.*" as Qt writes it.
 const QString kFilter = QStringLiteral("Pliki RTF (*.rtf);;Wszystkie pliki (*.*)");
-
-enum class TGlyph { Letter, Left, Centre, Right, Bullets };
-
-// Tool bar pictures drawn here, so the editor needs no image files.
-QIcon drawnIcon(TGlyph glyph, const QString &letter = QString(), int style = 0)
-{
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::black, 1));
-    if (glyph == TGlyph::Letter) {
-        QFont font(QStringLiteral("DejaVu Serif"), 10);
-        font.setBold(style == 0);
-        font.setItalic(style == 1);
-        font.setUnderline(style == 2);
-        painter.setFont(font);
-        painter.drawText(picture.rect(), Qt::AlignCenter, letter);
-        return QIcon(picture);
-    }
-    const int widths[] = {14, 9, 14, 9};
-    for (int i = 0; i < 4; ++i) {
-        const int y = 3 + i * 3;
-        int width = widths[i];
-        int x = 1;
-        if (glyph == TGlyph::Centre)
-            x = (16 - width) / 2;
-        else if (glyph == TGlyph::Right)
-            x = 15 - width;
-        else if (glyph == TGlyph::Bullets) {
-            painter.fillRect(1, y, 2, 2, Qt::black);
-            x = 5;
-            width = 10;
-        }
-        painter.drawLine(x, y, x + width - 1, y);
-    }
-    return QIcon(picture);
-}
 
 struct TNamedColor
 {
@@ -121,31 +85,30 @@ TframeRTFEditor::TframeRTFEditor(QWidget *parent)
     m_fontSize->setObjectName(QStringLiteral("FontSize"));
     m_color->setObjectName(QStringLiteral("FontColor"));
 
-    QStyle *style = QApplication::style();
-    makeAction(m_fileBar, QStringLiteral("actNew"), QStringLiteral("Nowa notatka"), style->standardIcon(QStyle::SP_FileIcon), false);
-    makeAction(m_fileBar, QStringLiteral("actOpen"), QStringLiteral("Wczytaj notatkę"), style->standardIcon(QStyle::SP_DialogOpenButton), false);
-    makeAction(m_fileBar, QStringLiteral("actSave"), QStringLiteral("Zapisz notatkę"), style->standardIcon(QStyle::SP_DialogSaveButton), false);
-    makeAction(m_fileBar, QStringLiteral("actPrint"), QStringLiteral("Drukuj notatkę"), QIcon::fromTheme(QStringLiteral("document-print"), drawnIcon(TGlyph::Letter, QStringLiteral("P"), 3)), false);
+    makeAction(m_fileBar, QStringLiteral("actNew"), QStringLiteral("Nowa notatka"), ToolIcon(QStringLiteral("document-new")), false);
+    makeAction(m_fileBar, QStringLiteral("actOpen"), QStringLiteral("Wczytaj notatkę"), ToolIcon(QStringLiteral("document-open")), false);
+    makeAction(m_fileBar, QStringLiteral("actSave"), QStringLiteral("Zapisz notatkę"), ToolIcon(QStringLiteral("document-save")), false);
+    makeAction(m_fileBar, QStringLiteral("actPrint"), QStringLiteral("Drukuj notatkę"), ToolIcon(QStringLiteral("document-print")), false);
 
-    QAction *bold = makeAction(m_formatBar, QStringLiteral("actBold"), QStringLiteral("Pogrubienie"), drawnIcon(TGlyph::Letter, QStringLiteral("B"), 0), true);
-    QAction *italic = makeAction(m_formatBar, QStringLiteral("actItalic"), QStringLiteral("Pochylenie"), drawnIcon(TGlyph::Letter, QStringLiteral("I"), 1), true);
-    QAction *underline = makeAction(m_formatBar, QStringLiteral("actUnderline"), QStringLiteral("Podkreślenie"), drawnIcon(TGlyph::Letter, QStringLiteral("U"), 2), true);
+    QAction *bold = makeAction(m_formatBar, QStringLiteral("actBold"), QStringLiteral("Pogrubienie"), ToolIcon(QStringLiteral("format-text-bold")), true);
+    QAction *italic = makeAction(m_formatBar, QStringLiteral("actItalic"), QStringLiteral("Pochylenie"), ToolIcon(QStringLiteral("format-text-italic")), true);
+    QAction *underline = makeAction(m_formatBar, QStringLiteral("actUnderline"), QStringLiteral("Podkreślenie"), ToolIcon(QStringLiteral("format-text-underline")), true);
     bold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     italic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     underline->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     m_formatBar->addSeparator();
-    QAction *left = makeAction(m_formatBar, QStringLiteral("actLeft"), QStringLiteral("Do lewej"), drawnIcon(TGlyph::Left), true);
-    QAction *centre = makeAction(m_formatBar, QStringLiteral("actCenter"), QStringLiteral("Na środek"), drawnIcon(TGlyph::Centre), true);
-    QAction *right = makeAction(m_formatBar, QStringLiteral("actRight"), QStringLiteral("Do prawej"), drawnIcon(TGlyph::Right), true);
+    QAction *left = makeAction(m_formatBar, QStringLiteral("actLeft"), QStringLiteral("Do lewej"), ToolIcon(QStringLiteral("format-justify-left")), true);
+    QAction *centre = makeAction(m_formatBar, QStringLiteral("actCenter"), QStringLiteral("Na środek"), ToolIcon(QStringLiteral("format-justify-center")), true);
+    QAction *right = makeAction(m_formatBar, QStringLiteral("actRight"), QStringLiteral("Do prawej"), ToolIcon(QStringLiteral("format-justify-right")), true);
     for (QAction *a : {left, centre, right})
         m_alignment->addAction(a);
     left->setChecked(true);
     m_formatBar->addSeparator();
-    QAction *bullets = makeAction(m_formatBar, QStringLiteral("actBullets"), QStringLiteral("Wypunktowanie"), drawnIcon(TGlyph::Bullets), true);
+    QAction *bullets = makeAction(m_formatBar, QStringLiteral("actBullets"), QStringLiteral("Wypunktowanie"), ToolIcon(QStringLiteral("format-list-unordered")), true);
     m_formatBar->addSeparator();
-    makeAction(m_formatBar, QStringLiteral("actCopy"), QStringLiteral("Kopiuj do schowka"), QIcon::fromTheme(QStringLiteral("edit-copy"), drawnIcon(TGlyph::Letter, QStringLiteral("K"), 3)), false);
-    makeAction(m_formatBar, QStringLiteral("actCut"), QStringLiteral("Wytnij do schowka"), QIcon::fromTheme(QStringLiteral("edit-cut"), drawnIcon(TGlyph::Letter, QStringLiteral("W"), 3)), false);
-    makeAction(m_formatBar, QStringLiteral("actPaste"), QStringLiteral("Wklej ze schowka"), QIcon::fromTheme(QStringLiteral("edit-paste"), drawnIcon(TGlyph::Letter, QStringLiteral("S"), 3)), false);
+    makeAction(m_formatBar, QStringLiteral("actCopy"), QStringLiteral("Kopiuj do schowka"), ToolIcon(QStringLiteral("edit-copy")), false);
+    makeAction(m_formatBar, QStringLiteral("actCut"), QStringLiteral("Wytnij do schowka"), ToolIcon(QStringLiteral("edit-cut")), false);
+    makeAction(m_formatBar, QStringLiteral("actPaste"), QStringLiteral("Wklej ze schowka"), ToolIcon(QStringLiteral("edit-paste")), false);
 
     m_fontName->setToolTip(QStringLiteral("Czcionka"));
     // Fonts the system lacks (a letter written elsewhere) still show their name.

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -20,6 +21,8 @@ TfrmAskYearMonths::TfrmAskYearMonths(QWidget *parent) : QDialog(parent)
     m_year = new QComboBox(this);
     m_year->setObjectName(QStringLiteral("cbYear"));
     m_year->setEditable(true);
+    // Enter in the year box confirms the window; it does not add the typed year to the list.
+    m_year->setInsertPolicy(QComboBox::NoInsert);
     m_year->addItems(ImportDialogs::OfferedYears());
     layout->addWidget(m_year, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("Miesiące:"), this), 1, 0, Qt::AlignTop);
@@ -37,12 +40,15 @@ TfrmAskYearMonths::TfrmAskYearMonths(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     auto *ok = new QPushButton(QStringLiteral("Pobierz"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Porzuć"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons, 2, 0, 1, 2);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // The combo box keeps Enter to itself; its line's Enter presses the default button.
+    connect(m_year->lineEdit(), &QLineEdit::returnPressed, ok, &QPushButton::click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -57,8 +57,8 @@ int TfrmFormsOktan2000::choose()
 
 void TfrmFormsOktan2000::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier && event->key() == Qt::Key_F2) {
+    // F2, and Enter like in every other pick window of the importers.
+    if (IsChoiceConfirmKey(event)) {
         accept();
         return;
     }

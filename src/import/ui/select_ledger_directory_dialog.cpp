@@ -33,6 +33,8 @@ TfrmSelectLDGDirectory::TfrmSelectLDGDirectory(QWidget *parent) : QDialog(parent
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the buttons instead of walking its cells.
+    m_grid->setTabKeyNavigation(false);
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
     AddChoiceButtons(this, layout, QStringLiteral("F2 Wybierz"));

@@ -5,6 +5,7 @@
 #include "printing/ui/print_progress_window.h"
 #include "printing/ui/script_editor_window.h"
 #include "printing/ui/template_preview_window.h"
+#include "widgets/window_helpers.h"
 
 #include <QApplication>
 
@@ -39,7 +40,7 @@ TPrintUiImpl::~TPrintUiImpl()
 void TPrintUiImpl::showPreview(TMWPrintObject &engine)
 {
     TPreviewForm form(engine);
-    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    MaximizeWindow(&form);
     form.exec();
 }
 

@@ -235,7 +235,9 @@ QStringList TfrmVersionChecker::ReportLines(const QString &infoLine) const
 
 void TfrmVersionChecker::actSaveReportExecute()
 {
-    const QString suggested = m_reportFileName.isEmpty() ? AppDir() + QStringLiteral("report.txt") : m_reportFileName;
+    // The program directory of an installation is not the user's to write: a first report
+    // starts in the user's folders.
+    const QString suggested = m_reportFileName.isEmpty() ? QStringLiteral("report.txt") : m_reportFileName;
     const QString fileName = AskSaveFileName(QStringLiteral("Zapisz raport do pliku ..."), suggested, QStringLiteral("txt"),
                                              QStringLiteral("Pliki tekstowe (*.txt);;Wszystkie pliki (*)"));
     if (fileName.isEmpty())
