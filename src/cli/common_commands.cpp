@@ -16,7 +16,7 @@ int runMask(TCliContext &c)
     double x = 0;
     if (c.args.size() != 2 || !numberArgument(c.args[1], x))
         return CliUsageError(c, QStringLiteral("mask MASK NUMBER"));
-    c.out << FormatMask(c.args[0], x) << '\n';
+    c.out << FormatMaskWithOptions(c.args[0], x) << '\n';
     return 0;
 }
 

@@ -126,12 +126,29 @@ QString FormatPicture(const QString &picture, double x, const QString &zeroAs)
         return zeroAs;
     QString mask = picture;
     mask.replace(QLatin1Char('0'), QLatin1Char('#'));
-    return FormatMask(mask, x);
+    return FormatMaskWithOptions(mask, x);
 }
 
 QString FormatAmount(double x)
 {
     return FormatMask(QStringLiteral("###################.##"), x).trimmed();
+}
+
+QString FormatMaskWithOptions(const QString &mask, double x)
+{
+    static const QLatin1StringView polish("PL:");
+    if (!mask.startsWith(polish, Qt::CaseInsensitive))
+        return FormatMask(mask, x);
+    // The mask's own marks are the only "," and "." the formatter writes, so they can be
+    // swapped afterwards: a thousands mark becomes a blank, the decimal point a comma.
+    QString text = FormatMask(mask.mid(polish.size()), x);
+    for (QChar &c : text) {
+        if (c == QLatin1Char(','))
+            c = QLatin1Char(' ');
+        else if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+    }
+    return text;
 }
 
 bool IsNumber(const QString &text)

@@ -18,10 +18,14 @@ double RoundToStep(double step, double x);
 QString FormatMask(const QString &mask, double x);
 // A number picture as print scripts write them: every "0" is a digit place like "#", and a
 // picture that has one prints a zero through the picture; a picture without one prints a
-// zero as zeroAs (when that is not empty).
+// zero as zeroAs (when that is not empty). Options as FormatMaskWithOptions.
 QString FormatPicture(const QString &picture, double x, const QString &zeroAs);
 // The amount mask "###################.##" trimmed of blanks.
 QString FormatAmount(double x);
+// A number mask that may begin with an option. "PL:" writes the Polish way: groups of three
+// split by a blank, a decimal comma ("PL:###,###,##0.00" gives "10 600,00" where the mask
+// alone gives "10,600.00"). A mask without an option is FormatMask's.
+QString FormatMaskWithOptions(const QString &mask, double x);
 bool IsNumber(const QString &text);
 bool IsInteger(const QString &text);
 // Accepts "." or "," as decimal point; anything that does not convert gives 0.

@@ -161,7 +161,7 @@ TExpressionPtr format(const TFormFunctionCall &c)
         return text(p.AsString(0));
     }
     const QString mask = p.Count() > 1 ? p.AsString(1) : QStringLiteral("########.##");
-    return text(FormatMask(mask, x).trimmed());
+    return text(FormatMaskWithOptions(mask, x).trimmed());
 }
 
 TExpressionPtr dateToText(const TFormFunctionCall &c)

@@ -563,7 +563,7 @@ void TPrintItems::ApplyFunction(const QString &function, const QString &argument
     };
     QString result = value;
     if (f == QLatin1String("FORMAT")) {
-        result = FormatMask(rest.trimmed(), number);
+        result = FormatMaskWithOptions(rest.trimmed(), number);
     } else if (f == QLatin1String("UPCASE")) {
         result = value.toUpper();
     } else if (f == QLatin1String("LOCASE")) {
