@@ -33,10 +33,8 @@ class ServerBackup : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!TFirebirdTestServer::Available())
-            SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
-        QString why;
-        ASSERT_TRUE(m_office.start(&why)) << why.toStdString();
+        REQUIRE_FIREBIRD_SERVER();
+        ASSERT_STARTS(m_office);
         QDir().mkpath(m_dir.file(QStringLiteral("kopie")));
         m_db = m_office.module();
         ASSERT_NO_THROW(m_db->Open());

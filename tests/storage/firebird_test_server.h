@@ -87,3 +87,15 @@ public:
     QString file;
     TVarkoConfig config;
 };
+
+// For tests (with test_support.h): skips the test on a machine without a Firebird server
+// (under CI, which installs one, the skip is a failure), and starts what the test needs: a
+// TFirebirdTestServer or a TServerOffice.
+#define REQUIRE_FIREBIRD_SERVER()                                                                                      \
+    if (!TFirebirdTestServer::Available())                                                                             \
+    SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)"
+#define ASSERT_STARTS(server)                                                                                          \
+    do {                                                                                                               \
+        QString why_;                                                                                                  \
+        ASSERT_TRUE((server).start(&why_)) << why_.toStdString();                                                      \
+    } while (false)

@@ -68,12 +68,10 @@ TEST(DocumentChangeWatch, HearsSavesAndDeletesOfAnotherConnection)
 
 TEST(DocumentChangeWatch, HearsAnotherWorkstationThroughTheServer)
 {
-    if (!TFirebirdTestServer::Available())
-        SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
+    REQUIRE_FIREBIRD_SERVER();
     TTestDir dir;
     TServerOffice office(dir.path());
-    QString why;
-    ASSERT_TRUE(office.start(&why)) << why.toStdString();
+    ASSERT_STARTS(office);
     auto module = office.module();
     TFormsDatabase &db = *module;
     ASSERT_NO_THROW(db.Open());

@@ -137,12 +137,10 @@ TEST(FormsProcesses, AProcessThatCannotShareGetsAPolishMessage)
 
 TEST(FormsServer, DocumentsThroughAFirebirdServer)
 {
-    if (!TFirebirdTestServer::Available())
-        SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
+    REQUIRE_FIREBIRD_SERVER();
     TTestDir dir;
     TFirebirdTestServer firebird(dir.path());
-    QString why;
-    ASSERT_TRUE(firebird.start(&why)) << why.toStdString();
+    ASSERT_STARTS(firebird);
     const int port = firebird.port();
 
     const QString file = dir.file(QStringLiteral("zdalna.gdb"));
@@ -206,12 +204,10 @@ TEST(FormsServer, DocumentsThroughAFirebirdServer)
 
 TEST(FormsServer, ADocumentStoredBeforeTheServerWentAwayIsReportedAsStored)
 {
-    if (!TFirebirdTestServer::Available())
-        SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
+    REQUIRE_FIREBIRD_SERVER();
     TTestDir dir;
     TServerOffice office(dir.path());
-    QString why;
-    ASSERT_TRUE(office.start(&why)) << why.toStdString();
+    ASSERT_STARTS(office);
     {
         TFakeProvider provider;
         auto db = office.module(&provider);
@@ -230,7 +226,7 @@ TEST(FormsServer, ADocumentStoredBeforeTheServerWentAwayIsReportedAsStored)
             << db->ErrorMessage().toStdString();
         EXPECT_GT(db->CurrentID(), 0);
     }
-    ASSERT_TRUE(office.firebird.start(&why)) << why.toStdString();
+    ASSERT_STARTS(office.firebird);
     auto db = office.module();
     ASSERT_NO_THROW(db->Open());
     db->Refresh();

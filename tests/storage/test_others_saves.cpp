@@ -44,10 +44,8 @@ class OthersSaves : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!TFirebirdTestServer::Available())
-            SKIP_FOR_MISSING_PACKAGE() << "no Firebird server here (scripts/install-deps installs firebird3.0-server)";
-        QString why;
-        ASSERT_TRUE(m_office.start(&why)) << why.toStdString();
+        REQUIRE_FIREBIRD_SERVER();
+        ASSERT_STARTS(m_office);
         m_db = m_office.module(&m_provider);
         ASSERT_NO_THROW(m_db->Open());
         // Enough documents that the list scrolls: "dok 10" to "dok 69", in one transaction.
