@@ -64,13 +64,6 @@ QString errnoText(int code)
     }
 }
 
-QString stemOf(const QString &databaseFile)
-{
-    const QString name = QFileInfo(databaseFile).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? name.left(dot) : name;
-}
-
 QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -141,14 +134,21 @@ bool TDatabaseBackup::onServer() const
     return m_databaseFile.isEmpty() && m_database && !m_database->ServerName().isEmpty();
 }
 
+QString TDatabaseBackup::StemOf(const QString &databaseFile)
+{
+    const QString name = QFileInfo(databaseFile).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
 QString TDatabaseBackup::CabinetNameFor(const QString &databaseFile)
 {
-    return stemOf(databaseFile) + QStringLiteral(".cab");
+    return StemOf(databaseFile) + QStringLiteral(".cab");
 }
 
 QString TDatabaseBackup::SafetyCopyNameFor(const QString &databaseFile, const QDateTime &moment)
 {
-    return stemOf(databaseFile) + QStringLiteral("-kopia-")
+    return StemOf(databaseFile) + QStringLiteral("-kopia-")
            + moment.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".cab");
 }
 
@@ -405,7 +405,7 @@ TBackupResult TDatabaseBackup::Restore(const QString &sourceDirectory)
 QStringList TDatabaseBackup::SafetyCopiesOf(const QString &databaseFile)
 {
     const QFileInfo database(databaseFile);
-    const QRegularExpression form(u'^' + QRegularExpression::escape(stemOf(databaseFile))
+    const QRegularExpression form(u'^' + QRegularExpression::escape(StemOf(databaseFile))
                                   + QStringLiteral("-kopia-(\\d{8})-(\\d{6})(?:-(\\d+))?\\.cab$"));
     QDir dir(database.absolutePath());
     std::vector<std::tuple<QString, QString, int, QString>> copies;
@@ -527,7 +527,7 @@ TBackupResult TDatabaseBackup::restoreClosed(const QString &file, const QString 
     }
     const QString directory = databaseInfo.absolutePath();
     removeStagingLeftovers(directory, databaseInfo.fileName());
-    TZeltoCabinet::RemoveLeftovers(directory, u'.' + stemOf(database) + QStringLiteral("-kopia-"));
+    TZeltoCabinet::RemoveLeftovers(directory, u'.' + StemOf(database) + QStringLiteral("-kopia-"));
 
     TSafetyCopyRun safety(database, SafetyCopyNameFor(database, Now()), hold.mode() & 0666);
 

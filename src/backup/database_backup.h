@@ -59,6 +59,8 @@ public:
     void setDatabaseFile(const QString &file) { m_databaseFile = file; }
     QString databaseFile() const;
 
+    // "firma.gdb" -> "firma": the stem every file of a backup is named after.
+    static QString StemOf(const QString &databaseFile);
     // "firma.gdb" -> "firma.cab".
     static QString CabinetNameFor(const QString &databaseFile);
     // "firma-kopia-20261212-233000.cab" for that moment (a second copy within the same

@@ -35,13 +35,6 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-QString stemOf(const QString &databaseFile)
-{
-    const QString name = QFileInfo(databaseFile).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? name.left(dot) : name;
-}
-
 // A string item of a service's start block: tag, two length bytes (low first), the bytes.
 void addLongText(QByteArray &block, char tag, const QByteArray &value)
 {
@@ -295,7 +288,7 @@ TServerBackup::TServerBackup(TFormsDatabase *database, const TDatabaseLogin &log
 
 QString TServerBackup::StreamNameFor(const QString &databaseFile)
 {
-    return stemOf(databaseFile) + QStringLiteral(".fbk");
+    return TDatabaseBackup::StemOf(databaseFile) + QStringLiteral(".fbk");
 }
 
 int TServerBackup::OtherAttachments(const QString &connectionTarget, const TDatabaseLogin &login, QString *why)
